@@ -1,0 +1,83 @@
+// Pixolith: a picture editor for the Commodore 64's high-resolution bitmap mode.
+// The entry point: start-up, the control panel's loop, shutdown.
+
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "picture/Picture.h"
+#include "shell/ControlPanel.h"
+#include "shell/Dispatcher.h"
+#include "shell/Startup.h"
+
+#include <allegro.h>
+
+extern "C" {
+extern void *allegro_icon; // the X11 window icon, read when the library starts
+}
+
+static void UseBuiltInGuiColours() {
+    gui_bg_color = C64Palette[6];
+    gui_mg_color = C64Palette[3];
+    gui_fg_color = C64Palette[14];
+}
+
+static void DrawSliderLabels() {
+    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BrightSliderEntry].y + 2, 0x80ffff, GUIbgColor, "Brightness");
+    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BlurSliderEntry].y + 2, 0x80ffff, GUIbgColor, "CRT-smooth");
+}
+
+static void MainLoop() {
+    while (update_dialog(player)) {
+        if (CloseButtState && Quit() == D_CLOSE) break;
+    }
+}
+
+static int ShutDown() {
+    WriteConfig();
+    show_mouse(nullptr);
+    DestroyBitmaps();
+    return shutdown_dialog(player);
+}
+
+int main(int argc, char *argv[]) {
+    allegro_icon = PixolithIcon;
+    set_uformat(U_ASCII);
+    if (allegro_init() != 0) return 1;
+    set_close_button_callback(CloseButton);
+    install_keyboard();
+    install_mouse();
+    enable_hardware_cursor();
+    install_timer();
+    clear_keybuf();
+
+    get_executable_name(ConfigPath, PathSize);
+    replace_filename(ConfigPath, ConfigPath, ConfigFile, PathSize);
+    CreateConfigIfMissing(ConfigPath);
+    set_config_file(ConfigPath);
+    ReadConfig();
+    AFLIbuttonCol();
+    set_window_title("Pixolith 1.29 - Hires Bitmap Editor for C64 - Tolvane");
+    set_color_depth(24);
+    SizeGUI();
+    position_mouse_z(MagnifyFactor);
+    WheelBuf = MagnifyFactor;
+    set_color_conversion(COLORCONV_TOTAL);
+    InitBmp();
+    CreateBitmaps();
+    UseBuiltInGuiColours();
+    PalButtColours();
+    player = init_dialog(Pixolithdialog, -1);
+    update_dialog(player);
+    show_mouse(screen);
+    DrawSliderLabels();
+
+    if (argc == 2) CopyPath(LOADpath, argv[1]);
+
+    BorderDrawer();
+    GridDrawer(GridCol);
+    InputProcessing = 0;
+    SetTimer();
+
+    MainLoop();
+    return ShutDown();
+}
+END_OF_MAIN()

@@ -1,0 +1,37 @@
+// Editing-view redraw against the memory-write floor of the same bitmap.
+#include "Headless.h"
+
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "picture/Picture.h"
+#include "shell/Startup.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+void SetUpView(int magnification, int crtMode) {
+    StartHeadlessLayout(4);
+    InitBmp();
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = static_cast<unsigned char>((x / 3 + y / 5) % 16);
+    MagnifyFactor = magnification;
+    GridInPosX = GridInPosY = 0;
+    CRTmode = crtMode;
+    GridMode = 1;
+}
+
+void BM_ClearDrawGrid(benchmark::State &state) {
+    SetUpView(4, 0);
+    for (auto _ : state) clear_to_color(DrawGrid, 0x123456);
+}
+
+// Arguments: magnification, CRT mode (0 plain, 2 emulated).
+void BM_GridDrawer(benchmark::State &state) {
+    SetUpView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) GridDrawer(GridCol);
+}
+} // namespace
+
+BENCHMARK(BM_ClearDrawGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridDrawer)->Args({4, 0})->Args({4, 2})->Args({32, 0})->Args({32, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

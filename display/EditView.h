@@ -1,0 +1,42 @@
+// The zoomed, gridded editing view, rendered into DrawGrid and copied to the screen.
+#pragma once
+
+#include <atomic>
+
+struct BITMAP;
+
+extern int GridMode;                        ///< 0 no grid, 1 cells and (when zoomed in) pixels, 2 cells only
+extern int Grid_treshold;                   ///< pixel grid lines and brightness compensation need more zoom than this
+extern int EnableBriGrid;                   ///< 1 when the brightness compensation for the pixel grid is on
+extern float GridBrightness;                ///< factor applied to every channel of every drawn pixel
+extern int GridCol;                         ///< colour of the lines between pixels
+extern int ChrRangeCol;                     ///< colour of the lines between cells
+extern unsigned char BorderColWidth;        ///< width of the border-colour frames
+extern int Brightness;                      ///< brightness slider, 0..255, 128 neutral
+extern int CRTmode;                         ///< television look: 0 off, 1 preview, 2 both, 3 editing view only
+extern int CRTemu_treshold;                 ///< the editing view looks like a television only up to this zoom
+extern int PALblur;                         ///< horizontal smear strength, 0..255
+extern int BlinkOn;                         ///< 1 in the bright phase of the clash blink
+extern int BlinkStrength;                   ///< how much marked pixels brighten in the blink phase
+extern std::atomic<unsigned char> Displaying; ///< 1 while a full redraw of the editing view is under way
+
+/// Full redraw of the editing view; the argument is ignored.
+void GridDrawer(int unused);
+/// Copies DrawGrid to the screen unchanged.
+void GridBlitter();
+/// Fills the border-colour frames around the editing view and the preview.
+void BorderDrawer();
+/// Renders the picture pixels into DrawGrid.
+void BmpDrawer();
+/// Draws the grid lines into the given bitmap.
+void DrawGridLines(BITMAP *bitmap);
+/// A colour brightened by GridBrightness, each channel limited to 255.
+int BrightComp(int colour);
+/// The colour of a pixel marked as a clash, brightened in the blink phase.
+int ClashCol(int colour);
+/// Blends white (brightness above 128) or black (below) over (0, 0)..(x2, y2) of a bitmap.
+void BrightnessOverlay(BITMAP *bitmap, int x2, int y2);
+/// Television rendering: colour A mixed with its neighbour B by the PAL blur.
+int MixCol(int a, int b);
+/// Television rendering: every channel of a colour halved (the dark scan line).
+int HalfCol(int colour);

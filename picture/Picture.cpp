@@ -1,0 +1,48 @@
+#include "picture/Picture.h"
+
+#include <cstring>
+
+unsigned char BmpData[BmpColumns * BmpColumnSize];
+unsigned char ClashCnt[1040 * 8];
+unsigned char ColorMap[1024 * 8];
+unsigned char ConvChr[16][9][8];
+unsigned char C64bmp[8192];
+unsigned char CopyBuffer[64];
+const unsigned char pow2[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+
+// black, white, red, cyan, purple, green, blue, yellow,
+// orange, brown, light red, dark grey, grey, light green, light blue, light grey
+int C64Palette[16] = {0x000000, 0xFFFFFF, 0x68372B, 0x70A4B2, 0x6F3D86, 0x588D43, 0x352879, 0xB8C76F,
+                      0x6F4F25, 0x433900, 0x9A6759, 0x444444, 0x6C6C6C, 0x9AD284, 0x6C5EB5, 0x959595};
+const unsigned char DefaultBorderCol = 11;
+const unsigned char DefaultBGcol = 12;
+unsigned char BorderCol = DefaultBorderCol;
+unsigned char DrawCol1 = 1;
+unsigned char DrawCol2 = DefaultBGcol;
+unsigned char SelCol = 0;
+unsigned char FLIbugCol1 = 0;
+unsigned char FLIbugCol2 = 0;
+unsigned char FLIbugCol3 = 0;
+unsigned char AFLImode = 0;
+int ClashTestMode = 4;
+
+int ActChar = 0;
+int ActChrBuf = 0;
+
+void InitBmp() {
+    for (int x = 0; x < BmpColumns; x++) {
+        for (int y = 0; y < BmpColumnSize; y++) {
+            unsigned char colour = 0;
+            if (AFLImode && x < FLIstripWidth)
+                colour = 15;
+            else if (x < FieldSizeX && y < FieldSizeY)
+                colour = DrawCol2;
+            BmpPixel(x, y) = colour;
+        }
+    }
+    std::memset(ClashCnt, 0, sizeof ClashCnt);
+}
+
+int SelChrPosX(int c) { return (c % NoOfChrX) * ChrSizeX; }
+
+int SelChrPosY(int c) { return (c / NoOfChrX) * ChrSizeY; }

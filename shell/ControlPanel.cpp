@@ -1,0 +1,92 @@
+#include "shell/ControlPanel.h"
+
+#include "display/EditView.h"
+#include "picture/Picture.h"
+#include "shell/Startup.h"
+
+DIALOG_PLAYER *player = nullptr;
+int RButt = 0;
+const char *shortButtName[8] = {"&Load Pic.", "Load &Pal.", "Clear Pic.", "&Help",
+                                "&Save Pic",  "Export C64", "Export Exe", "&Quit"};
+
+namespace {
+using Command = int (*)();
+constexpr int NoColour = 16; // d1 of every button that is not a palette button
+
+void *CommandOf(Command command) { return reinterpret_cast<void *>(command); }
+
+int QuitCommand() { return Quit(); }
+} // namespace
+
+#define PALBUTT(caption, fg, flags, index) \
+    {my_button_proc, 0, 0, 0, 0, fg, 0, 0, flags, index, 0, (void *)caption, nullptr, nullptr}
+#define MENUBUTT(caption, w, key, command) \
+    {my_button_proc, 0, 0, w, 20, 0xf0f0f0, 0x808080, key, D_EXIT | D_DIRTY, NoColour, 0, (void *)caption, nullptr, command}
+#define KEYOBJ(scancode, command) \
+    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(command), nullptr, nullptr}
+
+// Commands of buttons and keys join this table as they are built; a button without one does nothing.
+DIALOG Pixolithdialog[] = {
+    {d_clear_proc, 0, 0, 0, 0, 0, GUIbgColor, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    PALBUTT("0&0", 0xffffff, D_EXIT, 0),
+    PALBUTT("0&1", 0, D_EXIT | D_DIRTY, 1),
+    PALBUTT("0&2", 0, D_EXIT | D_DIRTY, 2),
+    PALBUTT("0&3", 0, D_EXIT | D_DIRTY, 3),
+    PALBUTT("0&4", 0, D_EXIT | D_DIRTY, 4),
+    PALBUTT("0&5", 0, D_EXIT | D_DIRTY, 5),
+    PALBUTT("0&6", 0, D_EXIT | D_DIRTY, 6),
+    PALBUTT("0&7", 0, D_EXIT | D_DIRTY, 7),
+    PALBUTT("0&8", 0, D_EXIT | D_DIRTY, 8),
+    PALBUTT("0&9", 0, D_EXIT | D_DIRTY, 9),
+    PALBUTT("0&A", 0, D_EXIT | D_DIRTY, 10),
+    PALBUTT("0&B", 0, D_EXIT | D_DIRTY, 11),
+    PALBUTT("0&C", 0, D_EXIT | D_DIRTY, 12),
+    PALBUTT("0&D", 0, D_EXIT | D_DIRTY, 13),
+    PALBUTT("0&E", 0, D_EXIT | D_DIRTY, 14),
+    PALBUTT("0&F", 0, D_EXIT | D_DIRTY, 15),
+    {d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, 128, nullptr, nullptr, nullptr},
+    {d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, 180, nullptr, nullptr, nullptr},
+    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R", nullptr, nullptr},
+    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R", nullptr, nullptr},
+    MENUBUTT("&Load Picture", 107, 'l', nullptr),
+    MENUBUTT("Load &Palette", 107, 'p', nullptr),
+    MENUBUTT("Clear Picture", 107, 0, nullptr),
+    MENUBUTT("&Help", 90, 'h', nullptr),
+    MENUBUTT("&Save Picture", 107, 's', nullptr),
+    MENUBUTT("Export C64bmp", 107, 0, nullptr),
+    MENUBUTT("Export C64exe", 107, 0, nullptr),
+    MENUBUTT("&Quit", 90, 'q', CommandOf(QuitCommand)),
+    MENUBUTT("BrightGrid", 85, 0, nullptr),
+    MENUBUTT("&TestClash", 85, 't', nullptr),
+    MENUBUTT("&Grid", 45, 'g', nullptr),
+    MENUBUTT("C&RT emul.", 85, 'r', nullptr),
+    MENUBUTT("AFLI", 40, 0, nullptr),
+    KEYOBJ(KEY_ESC, QuitCommand),
+    {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+};
+
+int my_button_proc(int msg, DIALOG *d, int c) {
+    if (mouse_b & 2)
+        RButt = 1;
+    else if (mouse_b & 4)
+        RButt = 2;
+    else
+        RButt = 0;
+    int result = d_button_proc(msg, d, c);
+    if (result == D_CLOSE && d->dp3) {
+        SelCol = static_cast<unsigned char>(d->d1);
+        return reinterpret_cast<Command>(d->dp3)();
+    }
+    return result;
+}
+
+void AFLIbuttonCol() {
+    DIALOG &button = Pixolithdialog[AFLIEntry];
+    button.fg = AFLImode ? 0xf0f0f0 : 0x404040;
+    button.bg = AFLImode ? 0x808080 : 0x000000;
+}
+
+void PalButtColours() {
+    for (int i = 0; i < 16; i++) Pixolithdialog[PalButtEntry + i].bg = C64Palette[i];
+}

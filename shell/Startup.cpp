@@ -1,0 +1,249 @@
+#include "shell/Startup.h"
+
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "picture/Picture.h"
+#include "shell/ControlPanel.h"
+#include "shell/Dispatcher.h"
+
+#include <allegro.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const int GridBorder = 10;
+const int TBSizeY = 22;
+const int NoOfButt = 8;
+const int GUIbgColor = 0x102030;
+
+int GridPosX = GridBorder, GridPosY = GridBorder;
+int GridSizeX, GridSizeY;
+int PreviewPosX, PreviewPosY;
+int GuiSizeX, GuiSizeY;
+int PalButtPosX, PalButtPosY;
+int PalButtSizeX, PalButtSizeY;
+int TButtSize = TBSizeY;
+int TBSizeX = TBSizeY * NoOfButt + 1;
+int TBPosX, TBPosY;
+int TxtInfoPosX, TxtInfoPosY;
+int MenuPosX, MenuPosY;
+
+BITMAP *DrawGrid = nullptr;
+BITMAP *ClipboardSprite = nullptr;
+BITMAP *Preview = nullptr;
+BITMAP *CRTpreview = nullptr;
+BITMAP *ToolBar = nullptr;
+
+char ConfigPath[PathSize];
+const char ConfigFile[] = "Pixolith.cfg";
+char SAVEpath[PathSize] = "untitled.pxb";
+char *LOADpath = SAVEpath;
+char VPLpath[PathSize] = "palettes/varkel.vpl";
+const char *IniPath = nullptr;
+
+std::atomic<int> CloseButtState{0};
+std::atomic<int> PrevRightClick{0};
+
+// ---------------------------------------------------------------- layout
+
+int ChooseMagnification(int desktopW, int desktopH) {
+    for (int m = 4; m > 2; m--) {
+        SetMagnification(m);
+        if (GuiSizeX < desktopW && GuiSizeY < desktopH - 45) return m;
+    }
+    SetMagnification(2); // the smallest layout is taken even when it does not fit
+    return 2;
+}
+
+void SetMagnification(int m) {
+    MagnifyFactor = m;
+    Mag_min = m;
+    GridSizeX = m * FieldSizeX;
+    GridSizeY = m * FieldSizeY;
+    PreviewPosX = GridBorder;
+    PreviewPosY = GridPosY + GridSizeY + GridBorder;
+    GuiSizeX = m * FieldSizeX + 2 * GridBorder;
+    GuiSizeY = PreviewPosY + FieldSizeY + GridBorder;
+}
+
+static bool CompactLayout() { return Mag_min < 3; }
+
+void ComputeLayout() {
+    const int m = Mag_min;
+    CRTemu_treshold = m + 4;
+    PalButtPosX = 2 * GridBorder + FieldSizeX - 2;
+    PalButtPosY = 2 * GridBorder + GridSizeY + m;
+    PalButtSizeX = (GuiSizeX - PalButtPosX) / 16;
+    PalButtSizeY = GridSizeY / 16;
+    if (CompactLayout()) {
+        TBPosX = PreviewPosX + FieldSizeX + 10;
+        TBPosY = PalButtPosY + PalButtSizeY + 10;
+        TxtInfoPosX = TBPosX + TBSizeX + 5;
+        TxtInfoPosY = PalButtPosY + PalButtSizeY + 5;
+        MenuPosX = GuiSizeX - 188;
+        MenuPosY = PalButtPosY + PalButtSizeY + 88;
+    } else {
+        TBPosX = PreviewPosX + FieldSizeX + 8 * m;
+        TBPosY = PalButtPosY + PalButtSizeY + 10 * m;
+        TxtInfoPosX = GuiSizeX - (GuiSizeX - TBPosX - TBSizeX) / 2 - 200;
+        TxtInfoPosY = PalButtPosY + PalButtSizeY + 30;
+        MenuPosX = GuiSizeX - 215;
+        MenuPosY = PalButtPosY + PalButtSizeY + 25;
+    }
+}
+
+static void PlaceObject(int entry, int x, int y) {
+    Pixolithdialog[entry].x = x;
+    Pixolithdialog[entry].y = y;
+}
+
+void PlacePanelObjects() {
+    const bool compact = CompactLayout();
+    for (int i = 0; i < 16; i++) {
+        DIALOG &button = Pixolithdialog[PalButtEntry + i];
+        PlaceObject(PalButtEntry + i, PalButtPosX + i * PalButtSizeX, PalButtPosY);
+        button.w = PalButtSizeX;
+        button.h = PalButtSizeY;
+    }
+
+    const int sliderX = compact ? TBPosX + 80 : 445;
+    const int resetX = compact ? TBPosX + 165 : 530;
+    const int brightY = TBPosY + TBSizeY + (compact ? 10 : 20);
+    const int blurY = TBPosY + TBSizeY + (compact ? 24 : 40);
+    PlaceObject(BrightSliderEntry, sliderX, brightY);
+    PlaceObject(BlurSliderEntry, sliderX, blurY);
+    PlaceObject(BrightResetEntry, resetX, brightY);
+    PlaceObject(BlurResetEntry, resetX, blurY);
+
+    for (int p = 0; p < 8; p++) {
+        DIALOG &button = Pixolithdialog[MenuButtEntry + p];
+        const int column = p / 4, row = p % 4;
+        if (compact) {
+            button.w = 85;
+            button.dp = const_cast<char *>(shortButtName[p]);
+            PlaceObject(MenuButtEntry + p, MenuPosX + 95 * column, MenuPosY + 22 * row);
+        } else {
+            PlaceObject(MenuButtEntry + p, MenuPosX - 12 + 112 * column + (107 - button.w) / 2,
+                        MenuPosY + 33 * row);
+        }
+    }
+
+    for (int q = 0; q < 4; q++) {
+        if (compact)
+            PlaceObject(BrightGridEntry + q, MenuPosX - 95, MenuPosY + 66 - 22 * q);
+        else
+            PlaceObject(BrightGridEntry + q, MenuPosX - 100 * (q + 1) - 6 * Mag_min, MenuPosY + 100);
+    }
+    PlaceObject(AFLIEntry, Pixolithdialog[GridEntry].x + 45, Pixolithdialog[GridEntry].y);
+}
+
+void SizeGUI() {
+    remove_timer();
+    int desktopW = 0, desktopH = 0;
+    if (get_desktop_resolution(&desktopW, &desktopH) != 0) desktopW = desktopH = 0;
+    ChooseMagnification(desktopW, desktopH);
+    set_gfx_mode(GFX_AUTODETECT_WINDOWED, GuiSizeX, GuiSizeY, 0, 0);
+    ComputeLayout();
+    PlacePanelObjects();
+}
+
+// ---------------------------------------------------------------- configuration
+
+void CopyPath(char *buffer, const char *path) {
+    std::strncpy(buffer, path, PathSize - 1);
+    buffer[PathSize - 1] = '\0';
+}
+
+void CreateConfigIfMissing(const char *path) {
+    if (exists(path)) return;
+    FILE *file = std::fopen(path, "w");
+    if (!file) return; // start-up goes on; the settings are simply not kept
+    std::fputs("\n#Pixolith Configuration File (in Allegro format)\n\n", file);
+    std::fclose(file);
+}
+
+// An integer setting: the default when the key is missing or not a number, else clamped into its range.
+static int ReadSetting(const char *key, int fallback, int low, int high) {
+    IniPath = get_config_string("settings", key, nullptr);
+    if (!IniPath) return fallback;
+    char *end = nullptr;
+    const long value = std::strtol(IniPath, &end, 0);
+    if (end == IniPath) return fallback;
+    if (value < low) return low;
+    if (value > high) return high;
+    return static_cast<int>(value);
+}
+
+// A path replaces the whole buffer, cut to its size; a missing key leaves the buffer as it is.
+static void ReadPath(const char *key, char *buffer) {
+    IniPath = get_config_string("paths", key, buffer);
+    if (IniPath != buffer) CopyPath(buffer, IniPath);
+}
+
+void ReadConfig() {
+    GridMode = ReadSetting("gridmode", 1, 0, 2);
+    AFLImode = ReadSetting("AFLImode", 0, INT32_MIN, INT32_MAX) != 0;
+    ClashTestMode = ReadSetting("clashtestmode", 4, 0, 4);
+    EnableBriGrid = ReadSetting("enablebrigrid", 1, 0, 1);
+    CRTmode = ReadSetting("CRTmode", 1, 0, 3);
+    PALblur = ReadSetting("palblur", 180, 0, 255);
+    Pixolithdialog[BlurSliderEntry].d2 = PALblur;
+    Brightness = ReadSetting("brightness", 128, 0, 255);
+    Pixolithdialog[BrightSliderEntry].d2 = Brightness;
+    ReadPath("savepath", SAVEpath);
+    ReadPath("vplpath", VPLpath);
+}
+
+void WriteConfig() {
+    set_config_int("settings", "gridmode", GridMode);
+    set_config_int("settings", "AFLImode", AFLImode ? 1 : 0);
+    set_config_int("settings", "clashtestmode", ClashTestMode);
+    set_config_int("settings", "enablebrigrid", EnableBriGrid);
+    set_config_int("settings", "CRTmode", CRTmode);
+    set_config_int("settings", "palblur", PALblur);
+    set_config_int("settings", "brightness", Brightness);
+    set_config_string("paths", "savepath", SAVEpath);
+    set_config_string("paths", "vplpath", VPLpath);
+    flush_config_file();
+}
+
+// ---------------------------------------------------------------- bitmaps
+
+void CreateBitmaps() {
+    DrawGrid = create_bitmap(GridSizeX, GridSizeY);
+    ClipboardSprite = create_bitmap(GridSizeX, GridSizeY);
+    Preview = create_bitmap(FieldSizeX, FieldSizeY);
+    CRTpreview = create_bitmap(FieldSizeX, FieldSizeY);
+    ToolBar = create_bitmap(TBSizeX, TBSizeY);
+}
+
+static void Destroy(BITMAP *&bitmap) {
+    if (bitmap) destroy_bitmap(bitmap);
+    bitmap = nullptr;
+}
+
+void DestroyBitmaps() {
+    Destroy(DrawGrid);
+    Destroy(Preview);
+    Destroy(ClipboardSprite);
+    Destroy(CRTpreview);
+    Destroy(ToolBar);
+}
+
+// ---------------------------------------------------------------- quitting
+
+int FileSelector(const char *message, char *path, const char *extensions, int size, int w, int h) {
+    return file_select_ex(message, path, extensions, size, w, h);
+}
+
+void CloseButton() { CloseButtState = -1; }
+
+int Quit() {
+    remove_timer();
+    if (alert("Really Quit?", nullptr, nullptr, "&Yes", "&No", 'y', 'n') == 1) return D_CLOSE;
+    CloseButtState = 0;
+    position_mouse_z(WheelBuf); // wheel turns made while the question was open are no zoom
+    SetTimer();
+    return D_REDRAWME | D_WANTFOCUS;
+}

@@ -1,0 +1,33 @@
+#include "Headless.h"
+
+#include "display/Navigation.h"
+#include "shell/Startup.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+void StartHeadless(int screenW, int screenH) {
+    static bool started = false;
+    if (!started) {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        started = true;
+    }
+    set_color_depth(24);
+    // Without a window Allegro packs 24-bit colours as BGR; the editor writes 0xRRGGBB like the X11 window.
+    _rgb_r_shift_24 = 16;
+    _rgb_g_shift_24 = 8;
+    _rgb_b_shift_24 = 0;
+    if (screen) destroy_bitmap(screen);
+    screen = create_bitmap(screenW, screenH);
+    clear_to_color(screen, 0);
+}
+
+void StartHeadlessLayout(int m) {
+    SetMagnification(m);
+    ComputeLayout();
+    StartHeadless(GuiSizeX, GuiSizeY);
+    DestroyBitmaps();
+    CreateBitmaps();
+}
+
+int PixelAt(BITMAP *bitmap, int x, int y) { return getpixel(bitmap, x, y) & 0xFFFFFF; }

@@ -1,0 +1,14 @@
+// Allegro without a display, for unit tests and benchmarks: the screen is a memory bitmap.
+#pragma once
+
+#include <allegro.h>
+
+/// Starts Allegro once with the null system driver, 24-bit colour in 0xRRGGBB order,
+/// and aims `screen` at a memory bitmap of the given size (replacing any earlier one).
+void StartHeadless(int screenW = 1300, int screenH = 1030);
+
+/// Creates the editor's five off-screen bitmaps for a layout of magnification m (2, 3 or 4).
+void StartHeadlessLayout(int m);
+
+/// Colour 0xRRGGBB of a pixel of a 24-bit bitmap.
+int PixelAt(BITMAP *bitmap, int x, int y);
