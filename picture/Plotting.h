@@ -1,0 +1,17 @@
+// Painting single pixels under the two-colours-per-cell rule.
+#pragma once
+
+/// Paints pixel (x, y) with a colour as the clash mode allows.
+void CarefulPixel(const int &x, const int &y, unsigned char colour);
+/// True when the cell of pixel (x, y) can take the colour.
+bool CanIpaintBlk(const int &x, const int &y, const unsigned char &colour);
+/// True when the slice of pixel (x, y) can take the colour.
+bool CanIpaintSlice(const int &x, const int &y, const unsigned char &colour);
+/// Replaces one colour by another throughout the cell of pixel (x, y).
+void SETchrBlk(const int &x, const int &y, const unsigned char &oldColour, const unsigned char &newColour);
+/// Replaces one colour by another throughout the slice of pixel (x, y).
+void SETchrSlice(const int &x, const int &y, const unsigned char &oldColour, const unsigned char &newColour);
+/// Replaces colour `from` by `to` in the 8 x 8 cell whose top-left pixel is (cellX, cellY).
+void SetBlkCol(int cellX, int cellY, int from, int to);
+/// Replaces colour `from` by `to` in the 8 pixels of row y from column cellX.
+void SetSlcCol(int cellX, int y, int from, int to);

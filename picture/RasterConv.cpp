@@ -1,0 +1,4 @@
+#include "picture/RasterConv.h"
+
+unsigned char GetMatchCol(int) { return 0; }
+void ConvBackBMP(BITMAP *) {}
