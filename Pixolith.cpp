@@ -3,9 +3,11 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "display/Preview.h"
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
+#include "shell/StatusTexts.h"
 #include "shell/Startup.h"
 
 #include <allegro.h>
@@ -21,8 +23,10 @@ static void UseBuiltInGuiColours() {
 }
 
 static void DrawSliderLabels() {
-    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BrightSliderEntry].y + 2, 0x80ffff, GUIbgColor, "Brightness");
-    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BlurSliderEntry].y + 2, 0x80ffff, GUIbgColor, "CRT-smooth");
+    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BrightSliderEntry].y + 2, 0x80ffff, GUIbgColor,
+                  "Brightness");
+    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BlurSliderEntry].y + 2, 0x80ffff, GUIbgColor,
+                  "CRT-smooth");
 }
 
 static void MainLoop() {
@@ -74,6 +78,11 @@ int main(int argc, char *argv[]) {
 
     BorderDrawer();
     GridDrawer(GridCol);
+    PrevDrawer();
+    PrevText();
+    DispSelCol();
+    DispToolBar();
+    SettingDispl();
     InputProcessing = 0;
     SetTimer();
 

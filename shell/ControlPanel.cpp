@@ -1,6 +1,9 @@
 #include "shell/ControlPanel.h"
 
 #include "display/EditView.h"
+#include "display/Navigation.h"
+#include "picture/ColourCommands.h"
+#include "picture/Undo.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
 
@@ -13,17 +16,24 @@ namespace {
 using Command = int (*)();
 constexpr int NoColour = 16; // d1 of every button that is not a palette button
 
-void *CommandOf(Command command) { return reinterpret_cast<void *>(command); }
+void *CommandOf(Command command) {
+    return reinterpret_cast<void *>(command);
+}
 
-int QuitCommand() { return Quit(); }
+int QuitCommand() {
+    return Quit();
+}
 } // namespace
 
-#define PALBUTT(caption, fg, flags, index) \
-    {my_button_proc, 0, 0, 0, 0, fg, 0, 0, flags, index, 0, (void *)caption, nullptr, nullptr}
-#define MENUBUTT(caption, w, key, command) \
-    {my_button_proc, 0, 0, w, 20, 0xf0f0f0, 0x808080, key, D_EXIT | D_DIRTY, NoColour, 0, (void *)caption, nullptr, command}
-#define KEYOBJ(scancode, command) \
-    {d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(command), nullptr, nullptr}
+#define PALBUTT(caption, fg, flags, index)                                                                   \
+    { my_button_proc, 0, 0, 0, 0, fg, 0, 0, flags, index, 0, (void *)caption, nullptr, nullptr }
+#define MENUBUTT(caption, w, key, command)                                                                   \
+    {                                                                                                        \
+        my_button_proc, 0, 0, w, 20, 0xf0f0f0, 0x808080, key, D_EXIT | D_DIRTY, NoColour, 0,                 \
+            (void *)caption, nullptr, command                                                                \
+    }
+#define KEYOBJ(scancode, command)                                                                            \
+    { d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(command), nullptr, nullptr }
 
 // Commands of buttons and keys join this table as they are built; a button without one does nothing.
 DIALOG Pixolithdialog[] = {
@@ -46,8 +56,10 @@ DIALOG Pixolithdialog[] = {
     PALBUTT("0&F", 0, D_EXIT | D_DIRTY, 15),
     {d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, 128, nullptr, nullptr, nullptr},
     {d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, 180, nullptr, nullptr, nullptr},
-    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R", nullptr, nullptr},
-    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R", nullptr, nullptr},
+    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",
+     nullptr, nullptr},
+    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",
+     nullptr, nullptr},
     MENUBUTT("&Load Picture", 107, 'l', nullptr),
     MENUBUTT("Load &Palette", 107, 'p', nullptr),
     MENUBUTT("Clear Picture", 107, 0, nullptr),
@@ -62,6 +74,33 @@ DIALOG Pixolithdialog[] = {
     MENUBUTT("C&RT emul.", 85, 'r', nullptr),
     MENUBUTT("AFLI", 40, 0, nullptr),
     KEYOBJ(KEY_ESC, QuitCommand),
+    KEYOBJ(KEY_PLUS_PAD, Pluser),
+    KEYOBJ(KEY_MINUS_PAD, Minuser),
+    KEYOBJ(KEY_SPACE, Spacer),
+    KEYOBJ(KEY_HOME, Homer),
+    KEYOBJ(KEY_END, Ender),
+    KEYOBJ(KEY_PGUP, PageUp),
+    KEYOBJ(KEY_PGDN, PageDn),
+    KEYOBJ(KEY_LEFT, Lefter),
+    KEYOBJ(KEY_RIGHT, Righter),
+    KEYOBJ(KEY_UP, Upper),
+    KEYOBJ(KEY_DOWN, Downer),
+    KEYOBJ(KEY_Z, Zeer),
+    KEYOBJ(KEY_Y, Yeer),
+    KEYOBJ(KEY_TAB, PickColor1),
+    KEYOBJ(KEY_F1, F1er),
+    KEYOBJ(KEY_F2, F2er),
+    KEYOBJ(KEY_F3, F3er),
+    KEYOBJ(KEY_F4, F4er),
+    KEYOBJ(KEY_F5, F5er),
+    KEYOBJ(KEY_F6, F6er),
+    KEYOBJ(KEY_F7, F7er),
+    KEYOBJ(KEY_F8, F8er),
+    KEYOBJ(KEY_F9, F9er),
+    KEYOBJ(KEY_F10, F10er),
+    KEYOBJ(KEY_F11, F11er),
+    KEYOBJ(KEY_OPENBRACE, DecPenDiameter),
+    KEYOBJ(KEY_CLOSEBRACE, IncPenDiameter),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };

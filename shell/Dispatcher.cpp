@@ -1,31 +1,290 @@
 #include "shell/Dispatcher.h"
 
+#include "display/EditView.h"
 #include "display/Navigation.h"
+#include "display/Preview.h"
+#include "picture/ColourCommands.h"
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+#include "shell/ControlPanel.h"
+#include "shell/StatusTexts.h"
+#include "shell/Startup.h"
+#include "tools/Pen.h"
 
 #include <allegro.h>
+#include <cstdlib>
 
 const int ControlTimer = 20;
 std::atomic<unsigned char> InputProcessing{0};
+int GUIregion = 0;
+int PrevGUIregion = 0;
 int MButtBuf = 0;
 int mouse_x_buf = 0, mouse_y_buf = 0;
+int RepeatCounter = 0;
+const int RepeatSpeed1 = 15;
+const int RepeatSpeed2 = 3;
+int ClashTimer = 0;
+const int ClashBlinkSpeed = 70;
+const int ClashBlinkRatio = 8;
+int FlashingColor = 0;
+int colbuf = 0;
+int ZoomRectColCnt = 0;
+const int ZoomRectSpeed = 60;
+int TempPosX = 0, TempPosY = 0;
 
-void SetTimer() { install_int_ex(GetControls, MSEC_TO_TIMER(ControlTimer)); }
+namespace {
+constexpr int LeftButton = 1, RightButton = 2, MiddleButton = 4;
+constexpr int ViewRegion = 0, PreviewRegion = 1, ToolBarRegion = 2;
+constexpr int StatusTextCol = 0x80ffff, StatusBackCol = 0x252a49;
+
+bool PressEdge() {
+    return mouse_b != MButtBuf;
+}
+bool ShiftHeld() {
+    return key_shifts & KB_SHIFT_FLAG;
+}
+bool CtrlHeld() {
+    return key_shifts & KB_CTRL_FLAG;
+}
+
+// The clash marks blink: bright for 8 of every 71 ticks; the outline colour flips every 16 ticks.
+void AdvanceBlink() {
+    bool phaseChanged = false;
+    if (ClashTimer < 0) {
+        ClashTimer = ClashBlinkSpeed;
+        BlinkOn = 1;
+        phaseChanged = true;
+    } else if (ClashTimer == ClashBlinkSpeed - ClashBlinkSpeed / ClashBlinkRatio) {
+        BlinkOn = 0;
+        phaseChanged = true;
+    }
+    if (phaseChanged && ClashTestMode == 1) {
+        DetectClashes();
+        GridDrawer(GridCol);
+    }
+    ClashTimer--;
+    FlashingColor = (ClashTimer & 16) ? 0xe0e0e0 : 0x101010;
+}
+
+void ShowPixelPosition() {
+    const char *format = Mag_min < 3 ? "Pixel: X%.3d  Y%.3d" : "Pixel   X%.3d    Y%.3d";
+    textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 32, StatusTextCol, StatusBackCol, format,
+                  GetDataX(), GetDataY());
+}
+
+void AnimateZoomRectangle() {
+    if (ZoomRectColCnt > 0) {
+        ZoomRectColCnt--;
+        const int grey = std::abs(ZoomRectColCnt - ZoomRectSpeed / 2) * 8;
+        ZoomRectCol = makecol(grey, grey, grey);
+        ShowZoomLocation();
+    } else {
+        ZoomRectColCnt = ZoomRectSpeed;
+    }
+}
+
+// Picks up a press on the preview: the zoomed view is centred on the clicked point.
+void CentreViewOnPreviewClick() {
+    if (!PressEdge() || PreviewZoom != 1 || MagnifyFactor <= Mag_min) return;
+    GridInPosX = mouse_x - PreviewPosX - (GridSizeX / MagnifyFactor) / 2;
+    GridInPosY = mouse_y - PreviewPosY - (GridSizeY / MagnifyFactor) / 2;
+    SetBackRange();
+    GridDrawer(GridCol);
+    PrevBlitter();
+    ShowZoomLocation();
+}
+
+void StartShapeDrag(int rightButton) {
+    ShapeDrawn = 1;
+    ShapeRightButt = rightButton;
+}
+
+// A held tool-bar button repeats its action: at the press, 14 ticks later, then every 4 ticks.
+bool RepeatDue() {
+    return RepeatCounter == 0 || (PressEdge() && RepeatCounter == RepeatSpeed1 - 1);
+}
+
+void ToolBarClick(bool left) {
+    const int column = (mouse_x - TBPosX) / TButtSize;
+    if (RepeatDue()) {
+        if (column == 2) {
+            if (DrawMode != 0) {
+                DrawMode = 0;
+                DispToolBar();
+                GridBlitter();
+            } else if (left) {
+                IncPenDiameter();
+            } else {
+                DecPenDiameter();
+            }
+        } else if (column == 7) {
+            if (left)
+                Undoer();
+            else
+                Redoer();
+        }
+    }
+    if (!PressEdge()) return;
+    if (column == 0) F11er();
+    if (left) {
+        switch (column) {
+        case 1:
+            F9er();
+            break;
+        case 3:
+            F5er();
+            break;
+        case 4:
+            F6er();
+            break;
+        case 5:
+            F7er();
+            break;
+        case 6:
+            F8er();
+            break;
+        }
+    } else if (column == 1) {
+        F10er();
+    }
+}
+
+void LeftButtonInView() {
+    if (ShiftHeld() && DrawMode != 5) {
+        PickColor1();
+    } else if (CtrlHeld()) {
+        SetBlockCol(DrawCol1);
+    } else if (DrawMode == 0) {
+        DrawBmpData(GetDataX(), GetDataY(), DrawCol1);
+    } else if (DrawMode >= 1 && DrawMode <= 3) {
+        StartShapeDrag(0);
+        ShapePreview();
+    }
+}
+
+void RightButtonInView() {
+    if (ShiftHeld() && DrawMode != 5) {
+        const int x = GetDataX(), y = GetDataY();
+        if (x >= 0 && y >= 0 && x < FieldSizeX && y < FieldSizeY) DrawCol2 = BmpPixel(x, y);
+        DispSelCol();
+    } else if (CtrlHeld()) {
+        SetBlockCol(DrawCol2);
+    } else if (DrawMode == 0) {
+        DrawBmpData(GetDataX(), GetDataY(), DrawCol2);
+    } else if (DrawMode >= 1 && DrawMode <= 3) {
+        StartShapeDrag(1);
+        ShapePreview();
+    }
+}
+
+// The middle button drags the view: the grabbed picture point stays under the pointer.
+void PanView() {
+    if (PressEdge()) {
+        TempPosX = GetDataX();
+        TempPosY = GetDataY();
+    }
+    GridInPosX -= GetDataX() - TempPosX;
+    GridInPosY -= GetDataY() - TempPosY;
+    SetBackRange();
+    TempPosX = GetDataX();
+    TempPosY = GetDataY();
+    GridDrawer(GridCol);
+    PrevBlitter();
+    ShowZoomLocation();
+}
+
+void EndShapeDrag() {
+    if (!ShapeDrawn) return;
+    ShapeDrawn = 0;
+    if (DrawMode == 1) LineShape();
+    ShapeRightButt = 0;
+}
+
+// A tick without buttons: the wheel zooms, a drag ends, the outlines follow the pointer.
+void NoButton() {
+    if (mouse_z != WheelBuf) {
+        Zoomer();
+        return;
+    }
+    EndShapeDrag();
+    PenPreview();
+    RepeatCounter = RepeatSpeed1;
+    if (GUIregion == ViewRegion) {
+        TempPosX2 = TempPosX = TempStartX = GetDataX();
+        TempPosY2 = TempPosY = TempStartY = GetDataY();
+        mousestartx = mouse_x;
+        mousestarty = mouse_y;
+    }
+}
+} // namespace
+
+void SetTimer() {
+    install_int_ex(GetControls, MSEC_TO_TIMER(ControlTimer));
+}
 
 void BuffPos() {
     WheelBuf = mouse_z;
     MButtBuf = mouse_b;
     mouse_x_buf = mouse_x;
     mouse_y_buf = mouse_y;
+    PrevGUIregion = GUIregion;
+}
+
+int CheckRange() {
+    const int x = mouse_x, y = mouse_y;
+    if (GridPosX < x && x < GridPosX + GridSizeX && GridPosY < y && y < GridPosY + GridSizeY &&
+        x < (FieldSizeX - GridInPosX) * MagnifyFactor + GridPosX &&
+        y < (FieldSizeY - GridInPosY) * MagnifyFactor + GridPosY)
+        return ViewRegion;
+    if (PreviewPosX < x && x < PreviewPosX + FieldSizeX && PreviewPosY < y && y < PreviewPosY + FieldSizeY)
+        return PreviewRegion;
+    if (TBPosX < x && x < TBPosX + TBSizeX && TBPosY < y && y < TBPosY + TBSizeY) return ToolBarRegion;
+    return -1;
 }
 
 void GetControls() {
-    if (InputProcessing) {
+    if (InputProcessing.exchange(1)) { // the previous tick still runs: only remember the mouse
         BuffPos();
         return;
     }
-    InputProcessing = 1;
     poll_mouse();
     poll_keyboard();
+    CalcActChar();
+    AdvanceBlink();
+
+    GUIregion = CheckRange();
+    if (GUIregion == ViewRegion)
+        ShowPixelPosition();
+    else if (GUIregion != PrevGUIregion)
+        GridBlitter(); // wipes outlines left on the view
+    AnimateZoomRectangle();
+
+    const bool left = mouse_b & LeftButton, right = mouse_b & RightButton;
+    if ((left || right) && GUIregion == ToolBarRegion)
+        RepeatCounter = RepeatCounter > 0 ? RepeatCounter - 1 : RepeatSpeed2;
+
+    if (left || right) {
+        if (GUIregion == ViewRegion) {
+            if (left)
+                LeftButtonInView();
+            else
+                RightButtonInView();
+        } else if (GUIregion == PreviewRegion) {
+            if (left)
+                CentreViewOnPreviewClick();
+            else if (PressEdge())
+                PrevRightClick = 1;
+        } else if (GUIregion == ToolBarRegion) {
+            ToolBarClick(left);
+        }
+    } else if (mouse_b & MiddleButton) {
+        if (GUIregion == ViewRegion) PanView();
+    } else {
+        NoButton();
+    }
+
     BuffPos();
+    colbuf = FlashingColor;
     InputProcessing = 0;
 }

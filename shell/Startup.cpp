@@ -67,7 +67,9 @@ void SetMagnification(int m) {
     GuiSizeY = PreviewPosY + FieldSizeY + GridBorder;
 }
 
-static bool CompactLayout() { return Mag_min < 3; }
+static bool CompactLayout() {
+    return Mag_min < 3;
+}
 
 void ComputeLayout() {
     const int m = Mag_min;
@@ -237,7 +239,9 @@ int FileSelector(const char *message, char *path, const char *extensions, int si
     return file_select_ex(message, path, extensions, size, w, h);
 }
 
-void CloseButton() { CloseButtState = -1; }
+void CloseButton() {
+    CloseButtState = -1;
+}
 
 int Quit() {
     remove_timer();

@@ -5,10 +5,10 @@
 
 struct BITMAP;
 
-extern const int GridBorder;  ///< margin around the editing view and the preview
-extern const int TBSizeY;     ///< tool-bar height
-extern const int NoOfButt;    ///< tool-bar buttons
-extern const int GUIbgColor;  ///< window background colour
+extern const int GridBorder; ///< margin around the editing view and the preview
+extern const int TBSizeY;    ///< tool-bar height
+extern const int NoOfButt;   ///< tool-bar buttons
+extern const int GUIbgColor; ///< window background colour
 
 extern int GridPosX, GridPosY;         ///< top left of the editing view on the screen
 extern int GridSizeX, GridSizeY;       ///< editing view size in screen pixels
@@ -28,7 +28,7 @@ extern BITMAP *Preview;         ///< the true-size preview, plain
 extern BITMAP *CRTpreview;      ///< the preview with the television look, as shown
 extern BITMAP *ToolBar;         ///< the tool bar
 
-constexpr int PathSize = 480;    ///< size of every path buffer, terminating zero included
+constexpr int PathSize = 480;     ///< size of every path buffer, terminating zero included
 extern char ConfigPath[PathSize]; ///< full path of the configuration file
 extern const char ConfigFile[];   ///< name of the configuration file, beside the executable
 extern char SAVEpath[PathSize];   ///< path of the current picture, proposed by loading and saving
