@@ -1,5 +1,19 @@
 #include "tools/Pen.h"
 
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "display/Preview.h"
+#include "picture/Picture.h"
+#include "picture/Plotting.h"
+#include "picture/Undo.h"
+#include "shell/Dispatcher.h"
+#include "shell/Startup.h"
+
+#include <allegro.h>
+
+#include <cmath>
+#include <cstdlib>
+
 int PenDiameter = 4;
 int DitherMode = 0;
 int Dither2Col = 0;
@@ -12,9 +26,122 @@ int mousestartx = 0, mousestarty = 0;
 int ShapeDrawn = 0;
 int ShapeRightButt = 0;
 
-void DrawBmpPixel(int, int, unsigned char) {}
-void DrawBmpLine(int, int, int, int, unsigned char) {}
-void DrawBmpData(int, int, unsigned char) {}
-void LineShape() {}
-void PenPreview() {}
-void ShapePreview() {}
+// Paints one pixel of a stamp under the dither rule: in a checkerboard mode only one phase takes the
+// colour, the other phase takes drawing colour 2 when Dither2Col is on and is left alone otherwise.
+static void DitherPixel(int x, int y, unsigned char colour) {
+    const bool even = (x + y) % 2 == 0;
+    if (DitherMode == 0 || (DitherMode == 1) == even)
+        CarefulPixel(x, y, colour);
+    else if (Dither2Col == 1)
+        CarefulPixel(x, y, DrawCol2);
+}
+
+void DrawBmpPixel(int x, int y, unsigned char colour) {
+    if (PenDiameter <= 4) {
+        DitherPixel(x, y, colour);
+        return;
+    }
+    // Rings grow by less than half a pixel and their points lie at most 0.63 pixels apart: a solid disc.
+    for (int i = 1; i <= PenDiameter / 2 - 1; i++) {
+        const int step = 80 / i;
+        for (int a = 0; a <= 359; a += step) {
+            const double angle = a * rad; // the angle in single precision, its sine and cosine in double
+            DitherPixel(x + static_cast<int>(std::sin(angle) * i / 2.23),
+                        y + static_cast<int>(std::cos(angle) * i / 2.23), colour);
+        }
+    }
+}
+
+// Stamps along the major axis from `from` (excluded) to `to`; the other coordinate starts at `across`
+// and follows the slope `delta` / `deltaMajor` in a single-precision accumulator.
+static void StampAlong(int from, int to, int across, int deltaMajor, int delta, bool horizontal,
+                       unsigned char colour) {
+    const int step = deltaMajor < 0 ? -1 : 1;
+    const float k = step * (static_cast<float>(delta) / deltaMajor);
+    float v = across + 0.5f;
+    while (from != to) {
+        from += step;
+        v += k;
+        const int other = static_cast<int>(v);
+        if (horizontal)
+            DrawBmpPixel(from, other, colour);
+        else
+            DrawBmpPixel(other, from, colour);
+    }
+}
+
+void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour) {
+    DrawBmpPixel(x1, y1, colour);
+    const int dx = x2 - x1, dy = y2 - y1;
+    if (std::abs(dy) < std::abs(dx))
+        StampAlong(x1, x2, y1, dx, dy, true, colour);
+    else if (dy != 0) // a line whose ends coincide is the one stamp above
+        StampAlong(y1, y2, x1, dy, dx, false, colour);
+}
+
+void DrawBmpData(int x, int y, unsigned char colour) {
+    if (MButtBuf == mouse_b) { // the stroke goes on: join the previous position
+        if (x != TempPosX2 || y != TempPosY2) {
+            DrawBmpLine(TempPosX2, TempPosY2, x, y, colour);
+            GridDrawer(GridCol);
+            PrevDrawer();
+        }
+    } else { // a new stroke: one undo step for all of it
+        StoreUndo();
+        DrawBmpPixel(x, y, colour);
+        GridDrawer(GridCol);
+        PrevDrawer();
+    }
+    TempPosX2 = x;
+    TempPosY2 = y;
+}
+
+void LineShape() {
+    StoreUndo();
+    const unsigned char colour = ShapeRightButt ? DrawCol2 : DrawCol1;
+    DrawBmpLine(TempStartX, TempStartY, GetDataX(), GetDataY(), colour);
+    GridDrawer(GridCol);
+    PrevDrawer();
+}
+
+// True when neither the pointer nor the flashing colour changed since the previous tick.
+static bool OutlineUnchanged() {
+    return mouse_x == mouse_x_buf && mouse_y == mouse_y_buf && colbuf == FlashingColor;
+}
+
+static void ClipToView() {
+    set_clip_rect(screen, GridPosX, GridPosY, GridPosX + GridSizeX - 1, GridPosY + GridSizeY - 1);
+}
+
+static void ClipToWindow() {
+    set_clip_rect(screen, 0, 0, GuiSizeX, GuiSizeY);
+}
+
+void PenPreview() {
+    if (OutlineUnchanged()) return;
+    if (DrawMode > 3 || GUIregion != 0 || PenDiameter <= 4) return;
+    GridBlitter();
+    ClipToView();
+    // centre of the zoomed picture pixel under the pointer
+    const int m = MagnifyFactor;
+    const int cx = mouse_x - (mouse_x - GridPosX - 1) % m + m / 2 - 1;
+    const int cy = mouse_y - (mouse_y - GridPosY - 1) % m + m / 2 - 1;
+    circle(screen, cx, cy, (PenDiameter / 4 - 1) * m, FlashingColor);
+    ClipToWindow();
+}
+
+void ShapePreview() {
+    if (OutlineUnchanged() || !ShapeDrawn || GUIregion != 0) return;
+    GridBlitter();
+    if (DrawMode == 1) {
+        fastline(screen, mousestartx, mousestarty, mouse_x, mouse_y, FlashingColor);
+    } else if (DrawMode == 2) {
+        rect(screen, mousestartx, mousestarty, mouse_x, mouse_y, FlashingColor);
+    } else if (DrawMode == 3) {
+        const int dx = mouse_x - mousestartx, dy = mouse_y - mousestarty;
+        const int r = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+        ClipToView();
+        circle(screen, mousestartx, mousestarty, r, FlashingColor);
+        ClipToWindow();
+    }
+}
