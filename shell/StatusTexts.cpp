@@ -1,11 +1,151 @@
 #include "shell/StatusTexts.h"
 
-const char HexChar[17] = "0123456789ABCDEF";
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "display/Preview.h"
+#include "picture/Picture.h"
+#include "shell/ControlPanel.h"
+#include "shell/Dispatcher.h"
+#include "shell/Startup.h"
+#include "tools/Pen.h"
+#include "tools/Shapes.h"
 
-void DispToolBar() {}
-void DispSelCol() {}
-void SettingDispl() {}
-void PrevText() {}
-void dispGridBri() {}
-void CalcActChar() {}
-void ShowProgress(int) {}
+#include <allegro.h>
+
+const char HexChar[17] = "0123456789ABCDEF";
+int TBCol = 0xa0a0a0;
+int TBFGCol = 0x20202020; // the top byte is ignored on the 24-bit screen
+int TBSelCol = 0xffe080;
+const char *CRTtext[4] = {" OFF ", "PREV.", "BOTH ", "GRID "};
+const char *GridTxt[7] = {" OFF ", " ALL ", "BLOCK", "", "OFF-A", "ALL-A", "SLICE"};
+const char *ClashTxt[5] = {" OFF ", "TEST ", "DENY ", "REUSE", " SET "};
+
+static const int TextCol = 0x80ffff;     // status and state texts
+static const int StatusBGCol = 0x252a49; // background of the status area lines
+static const int ButtFrameCol = 0xf0f0f0;
+static const int SelIconCol = 0x505050; // the selection icon when another tool is chosen
+
+// The window of magnification 2 has a compact status area with shorter texts.
+static bool CompactLayout() {
+    return Mag_min < 3;
+}
+
+// Icon colour of the tool of drawing mode `mode`.
+static int ToolCol(int mode) {
+    return DrawMode == mode ? TBSelCol : TBFGCol;
+}
+
+void DispToolBar() {
+    const int s = TButtSize, h = TBSizeY;
+    clear_to_color(ToolBar, TBCol);
+    for (int i = 0; i < NoOfButt; i++) rect(ToolBar, i * s, 0, (i + 1) * s, h - 1, ButtFrameCol);
+
+    // selection: a square, its sides broken by two background frames into a dashed outline
+    rect(ToolBar, 4, 4, s - 4, s - 4, DrawMode == 5 ? TBSelCol : SelIconCol);
+    rect(ToolBar, s / 2 - 3, 2, s / 2 + 3, s - 2, TBCol);
+    rect(ToolBar, 2, s / 2 - 3, s - 2, s / 2 + 3, TBCol);
+
+    // dither: the pattern, with a mark behind it for the second dither colour
+    if (Dither2Col == 1) rectfill(ToolBar, s + 8, 8, s + 16, 16, TBSelCol);
+    if (DitherMode == 0) {
+        rectfill(ToolBar, s + 8, 8, s + 14, 14, TBFGCol);
+    } else if (DitherMode == 1) {
+        rectfill(ToolBar, s + 8, 8, s + 11, 11, TBFGCol);
+        rectfill(ToolBar, s + 12, 12, s + 15, 15, TBFGCol);
+    } else {
+        rectfill(ToolBar, s + 12, 8, s + 15, 11, TBFGCol);
+        rectfill(ToolBar, s + 8, 12, s + 11, 15, TBFGCol);
+    }
+
+    circlefill(ToolBar, static_cast<int>(2.5 * s), s / 2, PenDiameter / 4, ToolCol(0));
+    fastline(ToolBar, 3 * s + 5, 5, 4 * s - 5, h - 5, ToolCol(1));
+    if (RectFill)
+        rectfill(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(2));
+    else
+        rect(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(2));
+    if (CircFill)
+        circlefill(ToolBar, static_cast<int>(5.5 * s), h / 2, s / 2 - 4, ToolCol(3));
+    else
+        circle(ToolBar, static_cast<int>(5.5 * s), h / 2, s / 2 - 4, ToolCol(3));
+
+    // flood fill: a drop
+    const int dropX = static_cast<int>(6.5 * s);
+    circlefill(ToolBar, dropX, static_cast<int>(2.5 * h / 4), 4, ToolCol(4));
+    triangle(ToolBar, 6 * s + 9, h / 2, 6 * s + 15, h / 2, dropX, 4, ToolCol(4));
+
+    // undo and redo: two arrows pointing apart
+    triangle(ToolBar, 7 * s + 5, h / 2, 7 * s + 10, h / 2 - 5, 7 * s + 10, h / 2 + 5, TBFGCol);
+    triangle(ToolBar, 7 * s + 17, h / 2, 7 * s + 12, h / 2 - 5, 7 * s + 12, h / 2 + 5, TBFGCol);
+
+    blit(ToolBar, screen, 0, 0, TBPosX, TBPosY, TBSizeX, TBSizeY);
+}
+
+void DispSelCol() {
+    static const char *const fullText[3] = {" Drawing Colour 1: %c", " Drawing Colour 2: %c",
+                                            " C64 Border Color: %c"};
+    static const char *const compactText[3] = {" DrawColour 1: %c", " DrawColour 2: %c", "Border Colour: %c"};
+    const bool compact = CompactLayout();
+    const unsigned char colours[3] = {DrawCol1, DrawCol2, BorderCol};
+    for (int i = 0; i < 3; i++)
+        textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 10 * i, TextCol, StatusBGCol,
+                      compact ? compactText[i] : fullText[i], HexChar[colours[i]]);
+    const int swatchX = compact ? GuiSizeX - 10 : TxtInfoPosX + 165;
+    for (int i = 0; i < 3; i++)
+        textprintf_ex(screen, font, swatchX, TxtInfoPosY + 10 * i, 0, C64Palette[colours[i]], " ");
+}
+
+void SettingDispl() {
+    struct StateText {
+        const char *text;
+        int entry;     // the toggle button the text belongs to
+        int fullDx;    // full layout: x relative to MenuPosX
+        int compactDx; // compact layout: x relative to the button
+    };
+    const StateText texts[4] = {
+        {CRTtext[CRTmode], BrightGridEntry + 3, -400, -40},
+        {GridTxt[AFLImode * 4 + GridMode], GridEntry, -300, -40},
+        {ClashTxt[ClashTestMode], BrightGridEntry + 1, -200, -40},
+        {EnableBriGrid ? "ON " : "OFF", BrightGridEntry, -90, -30},
+    };
+    const bool compact = CompactLayout();
+    for (const StateText &t : texts) {
+        const DIALOG &button = Pixolithdialog[t.entry];
+        const int x = compact ? button.x + t.compactDx : MenuPosX + t.fullDx;
+        const int y = compact ? button.y + 5 : MenuPosY + 90;
+        textprintf_ex(screen, font, x, y, TextCol, 0, "%s", t.text);
+    }
+}
+
+void PrevText() {
+    if (CompactLayout())
+        textprintf_ex(screen, font, TxtInfoPosX + 64, TxtInfoPosY + 52, TextCol, StatusBGCol, " Prev: %dX",
+                      PreviewZoom);
+    else
+        textprintf_ex(screen, font, TxtInfoPosX + 80, TxtInfoPosY + 52, TextCol, StatusBGCol, " Preview: %dX",
+                      PreviewZoom);
+}
+
+void dispGridBri() {
+    textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 62, TextCol, StatusBGCol,
+                  CompactLayout() ? "BrightRatio: %1.2f" : "Grid-bright.ratio: %1.2f",
+                  static_cast<double>(GridBrightness));
+}
+
+void CalcActChar() {
+    if (CheckRange() != 0) return; // the last cell under the pointer stays the active one
+    const int column = GetDataX() / ChrSizeX, row = GetDataY() / ChrSizeY;
+    ActChar = column + row * NoOfChrX;
+    if (ActChar != ActChrBuf) {
+        // the cell index is also its offset in C64 screen memory
+        textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 42, TextCol, StatusBGCol,
+                      CompactLayout() ? "ChX%.2d-Y%.2d Mem$%.3X" : "Char  X%.2d Y%.2d Memo:$%.3X", column,
+                      row, ActChar);
+        if (PreviewZoom != 1) PrevDrawer(); // the magnified preview follows the cell
+    }
+    ActChrBuf = ActChar;
+}
+
+void ShowProgress(int percent) {
+    textprintf_ex(screen, font, GridSizeX - 200, GridSizeY - 15, 0xffffff, 0, " Progress: %3.d percents ",
+                  percent);
+}
