@@ -1,15 +1,88 @@
+// The drawing-mode and pen commands of the F-keys, [ and ], also used by the tool bar.
 #include "shell/ControlPanel.h"
 
-int F1er() { return 0; }
-int F2er() { return 0; }
-int F3er() { return 0; }
-int F4er() { return 0; }
-int F5er() { return 0; }
-int F6er() { return 0; }
-int F7er() { return 0; }
-int F8er() { return 0; }
-int F9er() { return 0; }
-int F10er() { return 0; }
-int F11er() { return 0; }
-int IncPenDiameter() { return 0; }
-int DecPenDiameter() { return 0; }
+#include "display/EditView.h"
+#include "shell/StatusTexts.h"
+#include "tools/Pen.h"
+#include "tools/Shapes.h"
+
+// Shows the new tool on the tool bar and wipes an outline left by the previous one.
+static int ToolChanged() {
+    DispToolBar();
+    GridBlitter();
+    return 0;
+}
+
+static int ChoosePen(int diameter) {
+    DrawMode = 0;
+    PenDiameter = diameter;
+    return ToolChanged();
+}
+
+// Chooses the tool of `mode`, or switches its filled and outline shapes when it is chosen already.
+static int ChooseShape(int mode, int &fill) {
+    if (DrawMode == mode)
+        fill = fill == 1 ? 0 : 1;
+    else
+        DrawMode = mode;
+    return ToolChanged();
+}
+
+static int ChooseTool(int mode) {
+    DrawMode = mode;
+    return ToolChanged();
+}
+
+int F1er() {
+    return ChoosePen(4);
+}
+int F2er() {
+    return ChoosePen(8);
+}
+int F3er() {
+    return ChoosePen(16);
+}
+int F4er() {
+    return ChoosePen(32);
+}
+int F5er() {
+    return ChooseTool(1);
+}
+int F6er() {
+    return ChooseShape(2, RectFill);
+}
+int F7er() {
+    return ChooseShape(3, CircFill);
+}
+int F8er() {
+    return ChooseTool(4);
+}
+
+int F9er() {
+    DitherMode = DitherMode > 1 ? 0 : DitherMode + 1;
+    DispToolBar();
+    return 0;
+}
+
+int F10er() {
+    Dither2Col = Dither2Col == 1 ? 0 : 1;
+    DispToolBar();
+    return 0;
+}
+
+int F11er() {
+    return ChooseTool(5);
+}
+
+int IncPenDiameter() {
+    if (PenDiameter <= 31) PenDiameter += 4;
+    DispToolBar();
+    return 0;
+}
+
+int DecPenDiameter() {
+    if (PenDiameter >= 5) PenDiameter -= 4;
+    DispToolBar();
+    if (PenDiameter == 4) GridBlitter(); // no outline at diameter 4: wipe the last one
+    return 0;
+}
