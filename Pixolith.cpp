@@ -35,11 +35,11 @@ static void MainLoop() {
     }
 }
 
-static int ShutDown() {
+static void ShutDown() {
     WriteConfig();
     show_mouse(nullptr);
     DestroyBitmaps();
-    return shutdown_dialog(player);
+    shutdown_dialog(player); // its result is the object that closed the panel, not an exit status
 }
 
 int main(int argc, char *argv[]) {
@@ -87,6 +87,7 @@ int main(int argc, char *argv[]) {
     SetTimer();
 
     MainLoop();
-    return ShutDown();
+    ShutDown();
+    return 0;
 }
 END_OF_MAIN()
