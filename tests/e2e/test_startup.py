@@ -22,6 +22,7 @@ class StartAndQuit(EditorTest):
     def test_window_view_and_quit(self):
         s = self.session
         self.assertEqual(s.geometry(), (1300, 1030))
+        self.assertIn("bitmap id # to use for icon", s.run(["xprop", "-id", s.window, "WM_HINTS"]))
         with open(self.config_path()) as f:
             self.assertEqual(f.read(), FIRST_START_TEXT)
 
