@@ -1,0 +1,27 @@
+// Small picture helpers shared by the colour-rule tests.
+#pragma once
+
+#include "picture/Picture.h"
+
+/// Number of distinct colours among the pixels of the w x h block whose top-left pixel is (x0, y0).
+inline int CountColours(int x0, int y0, int w, int h) {
+    bool seen[256] = {};
+    int count = 0;
+    for (int x = x0; x < x0 + w; x++)
+        for (int y = y0; y < y0 + h; y++)
+            if (!seen[BmpPixel(x, y)]) {
+                seen[BmpPixel(x, y)] = true;
+                count++;
+            }
+    return count;
+}
+
+/// Paints the cell whose top-left pixel is (x0, y0) from 8 rows of 8 hex digits, row 0 first.
+inline void PaintCell(int x0, int y0, const char *const rows[8]) {
+    for (int r = 0; r < 8; r++)
+        for (int b = 0; b < 8; b++) {
+            const char digit = rows[r][b];
+            BmpPixel(x0 + b, y0 + r) =
+                static_cast<unsigned char>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
+        }
+}
