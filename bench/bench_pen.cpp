@@ -1,0 +1,62 @@
+// One painting tick of the pen against the memory-write floor of the bitmaps it redraws.
+#include "Headless.h"
+
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "display/Preview.h"
+#include "picture/Picture.h"
+#include "shell/Startup.h"
+#include "tools/Pen.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+// Magnification 4 with the start-up settings: grid on, television look on the preview, clash mode SET.
+void SetUpPainting() {
+    StartHeadlessLayout(4);
+    MagnifyFactor = 4;
+    GridInPosX = GridInPosY = 0;
+    GridMode = 1;
+    CRTmode = 1;
+    ClashTestMode = 4;
+    AFLImode = 0;
+    DitherMode = 0;
+    PenDiameter = 8;
+    InitBmp();
+}
+
+// The floor: every pixel of the three bitmaps a painting tick renders, written once.
+void BM_RedrawFloor(benchmark::State &state) {
+    SetUpPainting();
+    for (auto _ : state) {
+        clear_to_color(DrawGrid, 0x123456);
+        clear_to_color(Preview, 0x123456);
+        clear_to_color(CRTpreview, 0x123456);
+    }
+}
+
+// A pen-8 segment of ten pixels in alternating colours, so that every tick changes the picture.
+void StampSegment(int tick) {
+    DrawBmpLine(100, 100, 110, 104, static_cast<unsigned char>(1 + tick % 2));
+}
+
+void BM_PenSegment(benchmark::State &state) {
+    SetUpPainting();
+    int tick = 0;
+    for (auto _ : state) StampSegment(tick++);
+}
+
+void BM_PaintingTick(benchmark::State &state) {
+    SetUpPainting();
+    int tick = 0;
+    for (auto _ : state) {
+        StampSegment(tick++);
+        GridDrawer(GridCol);
+        PrevDrawer();
+    }
+}
+} // namespace
+
+BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenSegment)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintingTick)->Unit(benchmark::kMicrosecond);
