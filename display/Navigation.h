@@ -20,6 +20,9 @@ int GetDataScreenY(int y);
 void SetBackRange();
 /// Applies a changed wheel position: zooms the view or the preview.
 void Zoomer();
+/// The action of a navigation key (Allegro scan code) without stopping the dispatcher; the commands below
+/// wrap it.
+void NavigationKey(int key);
 /// Keypad plus: zoom in one step.
 int Pluser();
 /// Keypad minus: zoom out one step.
