@@ -1,0 +1,74 @@
+// Clash detection and raster conversion beside their floors: one read pass over the picture, and the
+// plain nearest-colour conversion of the same photograph.
+#include "Headless.h"
+#include "RoseImage.h"
+
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+#include "picture/RasterConv.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+// The rose photograph, made once; the picture holds its plain conversion.
+BITMAP *Rose() {
+    static BITMAP *rose = nullptr;
+    if (!rose) {
+        StartHeadless(320, 200);
+        rose = LoadRose();
+    }
+    return rose;
+}
+
+bool SetUpPicture(benchmark::State &state, int afli) {
+    if (!Rose()) {
+        state.SkipWithError("/usr/bin/convert could not make the rose picture");
+        return false;
+    }
+    AFLImode = static_cast<unsigned char>(afli);
+    ClashTestMode = 0;
+    ConvBackBMP(Rose());
+    return true;
+}
+
+void BM_ReadPicture(benchmark::State &state) {
+    if (!SetUpPicture(state, 0)) return;
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (int x = 0; x < FieldSizeX; x++)
+            for (int y = 0; y < FieldSizeY; y++) sum += BmpPixel(x, y);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Argument: AFLI mode.
+void BM_DetectClashes(benchmark::State &state) {
+    if (!SetUpPicture(state, static_cast<int>(state.range(0)))) return;
+    for (auto _ : state) {
+        DetectClashes();
+        benchmark::ClobberMemory();
+    }
+}
+
+// Arguments: clash mode, AFLI mode.
+void BM_ConvBackBMP(benchmark::State &state) {
+    if (!SetUpPicture(state, static_cast<int>(state.range(1)))) return;
+    DrawCol2 = 12;
+    ClashTestMode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        ConvBackBMP(Rose());
+        benchmark::ClobberMemory();
+    }
+    ClashTestMode = 4;
+    AFLImode = 0;
+}
+} // namespace
+
+BENCHMARK(BM_ReadPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetectClashes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvBackBMP)
+    ->Args({0, 0})
+    ->Args({4, 0})
+    ->Args({0, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMicrosecond);
