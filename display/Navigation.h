@@ -20,8 +20,7 @@ int GetDataScreenY(int y);
 void SetBackRange();
 /// Applies a changed wheel position: zooms the view or the preview.
 void Zoomer();
-/// The action of a navigation key (Allegro scan code) without stopping the dispatcher; the commands below
-/// wrap it.
+/// The action of a navigation key (Allegro scan code); the commands below run it with the dispatcher stopped.
 void NavigationKey(int key);
 /// Keypad plus: zoom in one step.
 int Pluser();
