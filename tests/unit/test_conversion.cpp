@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <random>
 
 namespace {
 class Conversion : public ::testing::Test {
@@ -179,6 +180,66 @@ TEST_F(Conversion, DetectClashesCountsEveryCellOrSlice) {
         }
     for (int i = 8000; i < 8320; i++)
         ASSERT_EQ(ClashCnt[i], 0xAA) << "the row below the picture is left alone";
+}
+
+// Slots of rows r0 .. r0 + rows - 1 of the cell at (x0, y0) found colour by colour, the plain way:
+// masks[s][r] and colours[s] for the n colours present, lowest first; returns n.
+int PlainSlots(int x0, int y0, int r0, int rows, unsigned char masks[16][8], unsigned char colours[16]) {
+    int n = 0;
+    for (int j = 0; j < 16; j++) {
+        bool found = false;
+        for (int r = r0; r < r0 + rows; r++) {
+            masks[n][r] = 0;
+            for (int b = 0; b < 8; b++)
+                if (BmpPixel(x0 + b, y0 + r) == j) masks[n][r] |= 0x80 >> b;
+            found = found || masks[n][r];
+        }
+        if (found) colours[n++] = static_cast<unsigned char>(j);
+    }
+    return n;
+}
+
+TEST_F(Conversion, RandomCellsMatchAColourByColourScan) {
+    std::mt19937 random(1234);
+    for (int afli = 0; afli < 2; afli++) {
+        SCOPED_TRACE(afli ? "AFLI" : "normal");
+        StartPicture(afli);
+        // Each cell draws from its own few colours, so that counts from 1 to 8 all occur.
+        for (int c = 0; c < 1000; c++) {
+            unsigned char choice[8];
+            const int kinds = 1 + random() % 8;
+            for (unsigned char &colour : choice) colour = static_cast<unsigned char>(random() % 16);
+            for (int b = 0; b < 8; b++)
+                for (int r = 0; r < 8; r++)
+                    BmpPixel(SelChrPosX(c) + b, SelChrPosY(c) + r) = choice[random() % kinds];
+        }
+        unsigned char masks[16][8], colours[16];
+        for (int c = 0; c < 1000; c++) {
+            const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
+            if (afli) {
+                ConvertAFLIchr(c);
+                for (int r = 0; r < 8; r++) {
+                    if (x0 < 24) continue;
+                    const int n = PlainSlots(x0, y0, r, 1, masks, colours);
+                    ASSERT_EQ(ClashCnt[c * 8 + r], n) << "cell " << c << " row " << r;
+                    for (int s = 0; s < n; s++) {
+                        ASSERT_EQ(ConvChr[s][r][0], masks[s][r])
+                            << "cell " << c << " row " << r << " slot " << s;
+                        ASSERT_EQ(ConvChr[s][8][r], colours[s])
+                            << "cell " << c << " row " << r << " slot " << s;
+                    }
+                }
+            } else {
+                const int n = PlainSlots(x0, y0, 0, 8, masks, colours);
+                ASSERT_EQ(ConvertChr(c), n) << "cell " << c;
+                for (int s = 0; s < n; s++) {
+                    ASSERT_EQ(ConvChr[s][8][0], colours[s]) << "cell " << c << " slot " << s;
+                    for (int r = 0; r < 8; r++)
+                        if (n > 1) ASSERT_EQ(ConvChr[s][r][0], masks[s][r]) << "cell " << c << " slot " << s;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Conversion, OutOfRangeValuesNeverReachTheTables) {
