@@ -6,6 +6,7 @@
 
 #include <allegro.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -40,12 +41,6 @@ int Blink(int channel, int strength) {
     return channel - static_cast<int>(strength * GridBrightness);
 }
 
-// The colours of one drawn picture pixel's square: its four quarters, or an outline on top.
-struct Square {
-    int topLeft, topRight, bottomLeft, bottomRight;
-    bool outlined;
-};
-
 // The colour index the plain rendering shows: the C64 shows the FLI strip in its strip colours.
 unsigned char ShownColour(int x, unsigned char k) {
     if (!AFLImode || x >= FLIstripWidth || k == 15) return k;
@@ -69,28 +64,157 @@ inline void PutPixel24(unsigned char *line, int x, int colour) {
     p[2] = (colour >> 16) & 0xFF;
 }
 
+void FillRun(unsigned char *line, int from, int to, int colour) {
+    for (int x = from; x < to; x++) PutPixel24(line, x, colour);
+}
+
 // Fills the rows [top, bottom) of a square with a left colour up to column split and a right colour after it.
 void FillRows(BITMAP *bitmap, int x0, int split, int x1, int top, int bottom, int left, int right) {
     if (x1 > bitmap->w) x1 = bitmap->w;
     if (split > x1) split = x1;
     if (bottom > bitmap->h) bottom = bitmap->h;
     for (int y = top; y < bottom; y++) {
-        unsigned char *line = bitmap->line[y];
-        int x = x0;
-        for (; x < split; x++) PutPixel24(line, x, left);
-        for (; x < x1; x++) PutPixel24(line, x, right);
+        FillRun(bitmap->line[y], x0, split, left);
+        FillRun(bitmap->line[y], split, x1, right);
     }
 }
 
-void DrawSquare(BITMAP *bitmap, const Square &square, int x0, int y0, int m, int h, int s) {
-    FillRows(bitmap, x0, x0 + h, x0 + m, y0, y0 + s, square.topLeft, square.topRight);
-    FillRows(bitmap, x0, x0 + h, x0 + m, y0 + s, y0 + m, square.bottomLeft, square.bottomRight);
+// Four pixels of one colour as they lie in a 24-bit line (B, G, R, B, G, R, ...): 12 bytes, and 4 spare
+// bytes so that they go in one 16-byte store.
+struct Four {
+    std::uint32_t word[4];
+};
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "Four lays 0xRRGGBB out as B, G, R");
+
+Four FourOf(int colour) {
+    const std::uint32_t c = colour & 0xFFFFFF;
+    return {{c | c << 24, c >> 8 | c << 16, c >> 16 | c << 8, c}};
 }
 
-Square PlainSquare(int x, int y, bool marked) {
-    const int colour = C64Palette[ShownColour(x, BmpPixel(x, y))];
-    const int fill = marked ? ClashCol(colour) : BrightComp(colour);
-    return {fill, fill, fill, fill, marked && (BlinkOn || GridMode == 0)};
+int ColourOf(const Four *four) {
+    return static_cast<int>(four->word[0] & 0xFFFFFF);
+}
+
+// Geometry and switches of one redraw.
+struct Style {
+    int m, h, s; // square size; the television look splits it at column h and row s
+    bool emulated, testing, outlining;
+};
+
+Style WorkOutStyle() {
+    Style style;
+    style.m = MagnifyFactor;
+    style.emulated = (CRTmode == 2 || CRTmode == 3) && style.m <= CRTemu_treshold;
+    style.h = style.emulated ? (style.m + 1) / 2 : style.m;
+    style.s = style.emulated ? static_cast<int>(style.m * 0.8f) : style.m;
+    style.testing = ClashTestMode == 1;
+    style.outlining = BlinkOn || GridMode == 0;
+    return style;
+}
+
+// The colours one redraw gives every colour index, worked out once.
+struct Shades {
+    Four plain[16];         // compensated
+    Four clash[16];         // marked as a clash
+    Four mixed[17][16];     // television look: [neighbour's index, 16 for black][own index]
+    Four mixedHalf[17][16]; // the same, on the square's lower, darker lines
+};
+
+void WorkOutShades(Shades &shades, const Style &style) {
+    for (int k = 0; k < 16; k++) {
+        shades.plain[k] = FourOf(BrightComp(C64Palette[k]));
+        shades.clash[k] = FourOf(ClashCol(C64Palette[k]));
+    }
+    if (!style.emulated) return;
+    for (int n = 0; n <= 16; n++)
+        for (int k = 0; k < 16; k++) {
+            const int mixed = MixCol(BrightComp(C64Palette[k]), n < 16 ? C64Palette[n] : 0);
+            shades.mixed[n][k] = FourOf(mixed);
+            shades.mixedHalf[n][k] = FourOf(HalfCol(mixed));
+        }
+}
+
+// The colours of one drawn picture pixel's square: its four quarters, or an outline on top.
+struct Square {
+    const Four *topLeft, *topRight, *bottomLeft, *bottomRight;
+    bool outlined;
+};
+
+// The square of picture pixel (x, y); `previous` is the colour index left of it, 16 (black) at a row's start.
+inline Square SquareOf(int x, int y, int previous, const Style &style, const Shades &shades) {
+    const unsigned char k = BmpPixel(x, y);
+    const bool marked = style.testing && MarkedClash(x, y);
+    if (style.emulated && !marked) {
+        const int next = BmpPixel(x + 1, y);
+        return {&shades.mixed[previous][k], &shades.mixed[next][k], &shades.mixedHalf[previous][k],
+                &shades.mixedHalf[next][k], false};
+    }
+    const Four *fill = marked ? &shades.clash[ShownColour(x, k)] : &shades.plain[ShownColour(x, k)];
+    return {fill, fill, fill, fill, marked && style.outlining};
+}
+
+void DrawSquare(BITMAP *bitmap, const Square &square, int x0, int y0, const Style &style) {
+    const int m = style.m, h = style.h, s = style.s;
+    FillRows(bitmap, x0, x0 + h, x0 + m, y0, y0 + s, ColourOf(square.topLeft), ColourOf(square.topRight));
+    FillRows(bitmap, x0, x0 + h, x0 + m, y0 + s, y0 + m, ColourOf(square.bottomLeft),
+             ColourOf(square.bottomRight));
+}
+
+// Fills pixels [from, to) of a line buffer, four pixels to a store. The last store may reach up to
+// 15 bytes past `to`: onto pixels written afterwards, or onto the buffer's spare end.
+inline void FillLineRun(unsigned char *line, int from, int to, const Four *four) {
+    for (unsigned char *p = line + 3 * from, *end = line + 3 * to; p < end; p += 12) std::memcpy(p, four, 16);
+}
+
+// Screen lines of one row of squares: every line of the squares' upper parts is the same, and
+// every line of their lower parts, so each is rendered once and copied down.
+struct SquareLines {
+    std::vector<unsigned char> upper, lower; // 3 bytes a pixel for every square drawn, plus 16 spare bytes
+    int columns;                             // squares drawn
+    int width;                               // pixels that reach the bitmap
+};
+
+// Renders picture row y, from column GridInPosX on, into the line buffers; returns whether any square is
+// outlined. The style comes as a copy, which the stores into the buffers cannot touch.
+bool RenderRow(SquareLines &lines, int y, const Style style, const Shades &shades) {
+    unsigned char *upper = lines.upper.data(), *lower = lines.lower.data();
+    bool outlined = false;
+    int previous = 16;
+    for (int x = GridInPosX, x0 = 0; x < GridInPosX + lines.columns; x++, x0 += style.m) {
+        const Square square = SquareOf(x, y, previous, style, shades);
+        FillLineRun(upper, x0, x0 + style.h, square.topLeft);
+        FillLineRun(upper, x0 + style.h, x0 + style.m, square.topRight);
+        if (style.s < style.m) {
+            FillLineRun(lower, x0, x0 + style.h, square.bottomLeft);
+            FillLineRun(lower, x0 + style.h, x0 + style.m, square.bottomRight);
+        }
+        outlined = outlined || square.outlined;
+        previous = BmpPixel(x, y);
+    }
+    return outlined;
+}
+
+// Copies the first `width` pixels of a line buffer into the rows [top, bottom) of a bitmap.
+void CopyLine(BITMAP *bitmap, const std::vector<unsigned char> &line, int width, int top, int bottom) {
+    for (int y = top; y < std::min(bottom, bitmap->h); y++)
+        std::memcpy(bitmap->line[y], line.data(), 3 * width);
+}
+
+// Outlines the marked squares of picture row y, drawn at y0. An outline's right and bottom edges
+// lie on the next squares, which are drawn after it.
+void DrawOutlines(int y, int y0, int columns, const Style &style, const Shades &shades) {
+    const int m = style.m;
+    Square square = SquareOf(GridInPosX, y, 16, style, shades);
+    for (int j = 0; j < columns; j++) {
+        const int x = GridInPosX + j;
+        const Square next = j + 1 < columns ? SquareOf(x + 1, y, BmpPixel(x, y), style, shades) : Square{};
+        if (square.outlined) {
+            rect(DrawGrid, j * m, y0, j * m + m, y0 + m, ClashOutlineCol);
+            if (j + 1 < columns && !next.outlined) DrawSquare(DrawGrid, next, (j + 1) * m, y0, style);
+        }
+        square = next;
+    }
 }
 } // namespace
 
@@ -124,39 +248,23 @@ int HalfCol(int colour) {
 }
 
 void BmpDrawer() {
-    const int m = MagnifyFactor;
+    const Style style = WorkOutStyle();
+    Shades shades;
+    WorkOutShades(shades, style);
+    const int m = style.m;
     const int columns = std::min(GridSizeX / m + 1, FieldSizeX - GridInPosX + 1);
     const int rows = std::min(GridSizeY / m + 1, FieldSizeY - GridInPosY + 1);
-    const bool emulated = (CRTmode == 2 || CRTmode == 3) && m <= CRTemu_treshold;
-    // The television look splits each square into quarters; the plain one fills it whole.
-    const int h = emulated ? (m + 1) / 2 : m;
-    const int s = emulated ? static_cast<int>(m * 0.8f) : m;
-
-    std::vector<Square> row(columns > 0 ? columns : 0);
+    SquareLines lines;
+    lines.columns = std::max(columns, 0);
+    lines.width = std::min(lines.columns * m, DrawGrid->w);
+    lines.upper.resize(3 * lines.columns * m + 16);
+    lines.lower.resize(3 * lines.columns * m + 16);
     for (int i = 0; i < rows; i++) {
         const int y = GridInPosY + i, y0 = i * m;
-        int previous = 0; // black to the left of each row
-        for (int j = 0; j < columns; j++) {
-            const int x = GridInPosX + j;
-            const bool marked = MarkedClash(x, y);
-            if (emulated && !marked) {
-                const unsigned char k = BmpPixel(x, y);
-                const int left = MixCol(BrightComp(C64Palette[k]), previous);
-                const int right = MixCol(BrightComp(C64Palette[k]), C64Palette[BmpPixel(x + 1, y)]);
-                row[j] = {left, right, HalfCol(left), HalfCol(right), false};
-            } else {
-                row[j] = PlainSquare(x, y, marked);
-            }
-            previous = C64Palette[BmpPixel(x, y)];
-            DrawSquare(DrawGrid, row[j], j * m, y0, m, row[j].outlined ? m : h, row[j].outlined ? m : s);
-        }
-        // An outline's right and bottom edges lie on the next squares, which are drawn after it.
-        for (int j = 0; j < columns; j++) {
-            if (!row[j].outlined) continue;
-            rect(DrawGrid, j * m, y0, j * m + m, y0 + m, ClashOutlineCol);
-            if (j + 1 < columns && !row[j + 1].outlined)
-                DrawSquare(DrawGrid, row[j + 1], (j + 1) * m, y0, m, h, s);
-        }
+        const bool outlined = RenderRow(lines, y, style, shades);
+        CopyLine(DrawGrid, lines.upper, lines.width, y0, y0 + style.s);
+        CopyLine(DrawGrid, lines.lower, lines.width, y0 + style.s, y0 + m);
+        if (outlined) DrawOutlines(y, y0, columns, style, shades);
     }
 }
 
