@@ -1,9 +1,10 @@
 // Undo and redo: a ring of 256 picture snapshots.
 #pragma once
 
-extern unsigned char UndoPointer; ///< slot standing for the picture now shown
-extern unsigned char UndoBase;    ///< oldest slot undo can return to
-extern unsigned char RedoMax;     ///< newest slot redo can return to
+extern unsigned char UndoStore[256 * 64000]; ///< snapshot s holds pixel (x, y) at s * 64000 + x * 200 + y
+extern unsigned char UndoPointer;            ///< slot standing for the picture now shown
+extern unsigned char UndoBase;               ///< oldest slot undo can return to
+extern unsigned char RedoMax;                ///< newest slot redo can return to
 
 /// Stores a snapshot of the picture before a change.
 void StoreUndo();
