@@ -1,0 +1,687 @@
+// The input dispatcher driven tick by tick, with the mouse and modifier state set by hand.
+#include "CellColours.h"
+#include "Headless.h"
+
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "display/Preview.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+#include "shell/Dispatcher.h"
+#include "shell/Startup.h"
+#include "tools/Pen.h"
+#include "tools/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+using Pixels = std::set<std::pair<int, int>>;
+
+constexpr int Left = 1, Right = 2, Middle = 4; // mouse_b bits
+constexpr unsigned char Background = 0;
+
+// The visible pixels that are not the background colour.
+Pixels PaintedPixels() {
+    Pixels painted;
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++)
+            if (BmpPixel(x, y) != Background) painted.insert({x, y});
+    return painted;
+}
+
+// The picture all background and its clash counts 0.
+void ClearPicture() {
+    std::fill(std::begin(BmpData), std::end(BmpData), Background);
+    std::fill(std::begin(ClashCnt), std::end(ClashCnt), 0);
+}
+
+// Layout of magnification 4, a picture of colour 0, pen 4 without dither, clash mode OFF, no button held.
+class DispatcherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartHeadlessLayout(4);
+        Keep(DrawMode, PenDiameter, DitherMode, Dither2Col, RectFill, ClashTestMode, AFLImode, DrawCol1,
+             DrawCol2, ActChar, ActChrBuf, MagnifyFactor, GridInPosX, GridInPosY, PreviewZoom, WheelBuf,
+             mouse_x, mouse_y, mouse_z, mouse_b, key_shifts, MButtBuf, mouse_x_buf, mouse_y_buf, GUIregion,
+             PrevGUIregion, RepeatCounter, ClashTimer, BlinkOn, FlashingColor, colbuf, ZoomRectColCnt,
+             ZoomRectCol, TempPosX, TempPosY, TempPosX2, TempPosY2, TempStartX, TempStartY, mousestartx,
+             mousestarty, ShapeDrawn, ShapeRightButt, GridMode, FLIbugCol1, FLIbugCol2, FLIbugCol3,
+             PrevStartX, PrevStartY);
+
+        DrawCol2 = Background;
+        InitBmp();
+        DrawCol1 = 5;
+        DrawCol2 = 2;
+        DrawMode = 0;
+        PenDiameter = 4;
+        DitherMode = Dither2Col = RectFill = 0;
+        ClashTestMode = 0;
+        AFLImode = 0;
+        GridMode = 0;
+        GridInPosX = GridInPosY = 0;
+        PreviewZoom = 1;
+        PrevStartX = PrevStartY = 0;
+        mouse_z = WheelBuf = 4;
+        mouse_x = mouse_y = 0;
+        mouse_b = MButtBuf = 0;
+        key_shifts = 0;
+        RepeatCounter = 0;
+        ClashTimer = 0;
+        BlinkOn = 0;
+        ShapeDrawn = ShapeRightButt = 0;
+        GUIregion = PrevGUIregion = -1;
+        InputProcessing = 0;
+        PrevRightClick = 0;
+    }
+    void TearDown() override {
+        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
+        InputProcessing = 0;
+        PrevRightClick = 0;
+    }
+
+    // Puts globals back to their values before the test when the test ends.
+    template <class... T> void Keep(T &...globals) {
+        (restore.push_back([&global = globals, value = globals] { global = value; }), ...);
+    }
+
+    static void Tick(int buttons) {
+        mouse_b = buttons;
+        GetControls();
+    }
+    // The pointer over the middle of picture pixel (x, y) in the editing view.
+    static void PointAtPixel(int x, int y) {
+        mouse_x = GridPosX + 1 + (x - GridInPosX) * MagnifyFactor + MagnifyFactor / 2;
+        mouse_y = GridPosY + 1 + (y - GridInPosY) * MagnifyFactor + MagnifyFactor / 2;
+    }
+    static void PointAtToolBar(int column) {
+        mouse_x = TBPosX + column * TButtSize + TButtSize / 2;
+        mouse_y = TBPosY + TBSizeY / 2;
+    }
+    static void PointAtPreview(int x, int y) {
+        mouse_x = PreviewPosX + x;
+        mouse_y = PreviewPosY + y;
+    }
+    // The pointer over nothing the dispatcher acts on.
+    static void PointAtNothing() { mouse_x = mouse_y = 0; }
+    // Holds the buttons for n ticks, calling `after` with the tick number (from 1) after each one.
+    static void Hold(int buttons, int n, const std::function<void(int)> &after) {
+        for (int t = 1; t <= n; t++) {
+            Tick(buttons);
+            after(t);
+        }
+    }
+
+    std::vector<std::function<void()>> restore;
+};
+
+TEST_F(DispatcherTest, PollingWithoutDriversLeavesTheMouseAndKeyboardGlobalsAlone) {
+    mouse_x = 123, mouse_y = 45, mouse_z = 7, mouse_b = 5, key_shifts = KB_SHIFT_FLAG | KB_CTRL_FLAG;
+    poll_mouse();
+    poll_keyboard();
+    EXPECT_EQ(mouse_x, 123);
+    EXPECT_EQ(mouse_y, 45);
+    EXPECT_EQ(mouse_z, 7);
+    EXPECT_EQ(mouse_b, 5);
+    EXPECT_EQ(key_shifts, KB_SHIFT_FLAG | KB_CTRL_FLAG);
+}
+
+TEST_F(DispatcherTest, ClashBlinkStepsTheCounterAndTheOutlineColour) {
+    struct Case {
+        int timer, blinkBefore, timerAfter, blinkAfter, colour;
+    };
+    const Case cases[] = {
+        {-1, 0, 69, 1, 0x101010},                           // restart: the bright phase begins
+        {63, 1, 62, 1, 0xe0e0e0}, {62, 1, 61, 0, 0xe0e0e0}, // 70 - 70 / 8: the bright phase ends
+        {50, 1, 49, 1, 0xe0e0e0}, {50, 0, 49, 0, 0xe0e0e0}, // mid-period: BlinkOn is left alone
+        {17, 0, 16, 0, 0xe0e0e0}, {16, 0, 15, 0, 0x101010}, {0, 0, -1, 0, 0xe0e0e0}, // bit 4 of -1 is set
+    };
+    PointAtNothing();
+    for (const Case &c : cases) {
+        ClashTimer = c.timer;
+        BlinkOn = c.blinkBefore;
+        Tick(0);
+        EXPECT_EQ(ClashTimer, c.timerAfter) << "from " << c.timer;
+        EXPECT_EQ(BlinkOn, c.blinkAfter) << "from " << c.timer;
+        EXPECT_EQ(FlashingColor, c.colour) << "from " << c.timer;
+        EXPECT_EQ(colbuf, FlashingColor) << "from " << c.timer;
+    }
+}
+
+TEST_F(DispatcherTest, ClashBlinkHasAPeriodOf71TicksEightOfThemBright) {
+    PointAtNothing();
+    ClashTimer = -1;
+    std::vector<int> brightTicks, restarts;
+    for (int t = 0; t < 3 * 71; t++) {
+        const int before = ClashTimer;
+        Tick(0);
+        if (before < 0) restarts.push_back(t);
+        if (BlinkOn) brightTicks.push_back(t);
+    }
+    EXPECT_EQ(restarts, (std::vector<int>{0, 71, 142}));
+    std::vector<int> expectedBright;
+    for (int start : {0, 71, 142})
+        for (int t = start; t < start + 8; t++) expectedBright.push_back(t);
+    EXPECT_EQ(brightTicks, expectedBright);
+}
+
+TEST_F(DispatcherTest, OnlyTheTestModeRecountsClashesWhenTheBlinkChangesPhase) {
+    static const char *const threeColours[8] = {"01200000", "00000000", "00000000", "00000000",
+                                                "00000000", "00000000", "00000000", "00000000"};
+    constexpr int cell = 3 + 2 * NoOfChrX;
+    PointAtNothing();
+    for (int mode = 0; mode <= 4; mode++)
+        for (int timer : {-1, 62, 30}) {
+            ClearPicture();
+            PaintCell(SelChrPosX(cell), SelChrPosY(cell), threeColours);
+            ClashTestMode = mode;
+            ClashTimer = timer;
+            Tick(0);
+            const bool phaseChange = timer == -1 || timer == 62;
+            EXPECT_EQ(ClashCnt[cell * 8], mode == 1 && phaseChange ? 3 : 0)
+                << "clash mode " << mode << " timer " << timer;
+        }
+}
+
+TEST_F(DispatcherTest, ZoomRectangleGreyFallsAndRisesOverSixtyTicks) {
+    MagnifyFactor = 8; // zoomed in: the rectangle's top edge runs along the preview's first row
+    PointAtNothing();
+    ZoomRectColCnt = 0;
+    const int x = PreviewPosX + 10, y = PreviewPosY;
+    constexpr int Marker = 0x123456;
+    for (int round = 0; round < 2; round++) {
+        putpixel(screen, x, y, Marker);
+        Tick(0);
+        EXPECT_EQ(ZoomRectColCnt, 60);
+        EXPECT_EQ(PixelAt(screen, x, y), Marker) << "the tick that restarts the count draws nothing";
+        for (int count = 59; count >= 0; count--) {
+            Tick(0);
+            const int grey = std::abs(count - 30) * 8; // 232 down to 0, up to 240
+            ASSERT_EQ(ZoomRectCol, grey * 0x010101) << "count " << count;
+            ASSERT_EQ(PixelAt(screen, x, y), grey * 0x010101) << "count " << count;
+        }
+    }
+}
+
+TEST_F(DispatcherTest, LeavingTheViewWipesItsOutlinesOnce) {
+    const int x = GridPosX + 10, y = GridPosY + 10;
+    constexpr int Marker = 0x123456; // stands for an outline left on the view
+    PointAtPixel(100, 100);
+    Tick(0);
+    const int clean = PixelAt(screen, x, y);
+    ASSERT_NE(clean, Marker);
+    struct Step {
+        const char *where;
+        int region;
+        bool wiped;
+    };
+    const Step steps[] = {
+        {"onto the window margin", -1, true}, {"within the margin", -1, false},
+        {"onto the tool bar", 2, true},       {"within the tool bar", 2, false},
+        {"onto the preview", 1, true},        {"within the preview", 1, false},
+    };
+    for (const Step &s : steps) {
+        if (s.region == -1) PointAtNothing();
+        if (s.region == 1) PointAtPreview(20, 20);
+        if (s.region == 2) PointAtToolBar(s.wiped ? 3 : 4);
+        putpixel(screen, x, y, Marker);
+        Tick(0);
+        EXPECT_EQ(PixelAt(screen, x, y), s.wiped ? clean : Marker) << s.where;
+    }
+}
+
+TEST_F(DispatcherTest, ATickDuringAnotherOnlyRemembersTheMouse) {
+    PointAtToolBar(3); // a press here would choose the line tool
+    mouse_z = 9;
+    InputProcessing = 1;
+    ClashTimer = 40;
+    RepeatCounter = 15;
+    ZoomRectColCnt = 20;
+    const int regionBefore = GUIregion;
+    std::vector<unsigned char> picture(std::begin(BmpData), std::end(BmpData));
+    Tick(Left);
+    EXPECT_EQ(MButtBuf, Left);
+    EXPECT_EQ(WheelBuf, 9);
+    EXPECT_EQ(mouse_x_buf, mouse_x);
+    EXPECT_EQ(mouse_y_buf, mouse_y);
+    EXPECT_EQ(PrevGUIregion, regionBefore);
+    EXPECT_EQ(GUIregion, regionBefore) << "the region is not looked at";
+    EXPECT_EQ(InputProcessing.load(), 1) << "the running tick clears the flag";
+    EXPECT_EQ(ClashTimer, 40);
+    EXPECT_EQ(RepeatCounter, 15);
+    EXPECT_EQ(ZoomRectColCnt, 20);
+    EXPECT_EQ(DrawMode, 0);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), BmpData));
+
+    // The press happened during the long tick: afterwards it is no press edge.
+    InputProcessing = 0;
+    Tick(Left);
+    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(InputProcessing.load(), 0);
+    EXPECT_EQ(ClashTimer, 39);
+}
+
+TEST_F(DispatcherTest, RegionsEndOneScreenPixelInsideEveryEdge) {
+    struct Case {
+        const char *where;
+        int magnification, originX, originY, x, y, region;
+    };
+    const int midViewX = GridPosX + GridSizeX / 2, midViewY = GridPosY + GridSizeY / 2;
+    const int midPrevX = PreviewPosX + FieldSizeX / 2, midPrevY = PreviewPosY + FieldSizeY / 2;
+    const int midTBX = TBPosX + TBSizeX / 2, midTBY = TBPosY + TBSizeY / 2;
+    // At magnification 7 the view shows 182 x 114 picture pixels: from the largest origin (138, 86)
+    // the picture ends 6 screen pixels before the view's right edge and 2 before its bottom edge.
+    const Case cases[] = {
+        {"view left edge", 4, 0, 0, GridPosX, midViewY, -1},
+        {"view left", 4, 0, 0, GridPosX + 1, midViewY, 0},
+        {"view right", 4, 0, 0, GridPosX + GridSizeX - 1, midViewY, 0},
+        {"view right edge", 4, 0, 0, GridPosX + GridSizeX, midViewY, -1},
+        {"view top edge", 4, 0, 0, midViewX, GridPosY, -1},
+        {"view top", 4, 0, 0, midViewX, GridPosY + 1, 0},
+        {"view bottom", 4, 0, 0, midViewX, GridPosY + GridSizeY - 1, 0},
+        {"view bottom edge", 4, 0, 0, midViewX, GridPosY + GridSizeY, -1},
+        {"preview left edge", 4, 0, 0, PreviewPosX, midPrevY, -1},
+        {"preview left", 4, 0, 0, PreviewPosX + 1, midPrevY, 1},
+        {"preview right", 4, 0, 0, PreviewPosX + FieldSizeX - 1, midPrevY, 1},
+        {"preview right edge", 4, 0, 0, PreviewPosX + FieldSizeX, midPrevY, -1},
+        {"preview top edge", 4, 0, 0, midPrevX, PreviewPosY, -1},
+        {"preview top", 4, 0, 0, midPrevX, PreviewPosY + 1, 1},
+        {"preview bottom", 4, 0, 0, midPrevX, PreviewPosY + FieldSizeY - 1, 1},
+        {"preview bottom edge", 4, 0, 0, midPrevX, PreviewPosY + FieldSizeY, -1},
+        {"tool bar left edge", 4, 0, 0, TBPosX, midTBY, -1},
+        {"tool bar left", 4, 0, 0, TBPosX + 1, midTBY, 2},
+        {"tool bar right", 4, 0, 0, TBPosX + TBSizeX - 1, midTBY, 2},
+        {"tool bar right edge", 4, 0, 0, TBPosX + TBSizeX, midTBY, -1},
+        {"tool bar top edge", 4, 0, 0, midTBX, TBPosY, -1},
+        {"tool bar top", 4, 0, 0, midTBX, TBPosY + 1, 2},
+        {"tool bar bottom", 4, 0, 0, midTBX, TBPosY + TBSizeY - 1, 2},
+        {"tool bar bottom edge", 4, 0, 0, midTBX, TBPosY + TBSizeY, -1},
+        {"zoomed, last picture column", 7, 138, 86, GridPosX + 182 * 7 - 1, midViewY, 0},
+        {"zoomed, strip right of the picture", 7, 138, 86, GridPosX + 182 * 7, midViewY, -1},
+        {"zoomed, strip at the view's right edge", 7, 138, 86, GridPosX + GridSizeX - 1, midViewY, -1},
+        {"zoomed, last picture row", 7, 138, 86, midViewX, GridPosY + 114 * 7 - 1, 0},
+        {"zoomed, strip below the picture", 7, 138, 86, midViewX, GridPosY + 114 * 7, -1},
+        {"zoomed from the origin, right", 7, 0, 0, GridPosX + GridSizeX - 1, midViewY, 0},
+        {"zoomed from the origin, bottom", 7, 0, 0, midViewX, GridPosY + GridSizeY - 1, 0},
+    };
+    for (const Case &c : cases) {
+        MagnifyFactor = c.magnification;
+        GridInPosX = c.originX;
+        GridInPosY = c.originY;
+        mouse_x = c.x;
+        mouse_y = c.y;
+        EXPECT_EQ(CheckRange(), c.region) << c.where;
+    }
+    // A tick finds the same region and keeps it as the previous one.
+    Tick(0);
+    EXPECT_EQ(GUIregion, CheckRange());
+    EXPECT_EQ(PrevGUIregion, GUIregion);
+}
+
+// How often a held repeating tool-bar button has acted by tick t (the press is tick 1):
+// at the press, 14 ticks later, then every 4 ticks.
+int RepeatsUpTo(int tick) {
+    return tick < 15 ? 1 : 2 + (tick - 15) / 4;
+}
+
+TEST_F(DispatcherTest, HeldPenButtonRepeatsInTheToolBarRhythm) {
+    struct Case {
+        const char *what;
+        int buttons, drawMode, diameter, step;
+        bool firstChoosesPen;
+    };
+    const Case cases[] = {
+        {"left grows the pen", Left, 0, 4, 4, false},
+        {"right shrinks the pen", Right, 0, 32, -4, false},
+        {"left with the line tool first chooses the pen", Left, 1, 4, 4, true},
+        {"right with the circle tool first chooses the pen", Right, 3, 20, -4, true},
+    };
+    for (const Case &c : cases) {
+        DrawMode = c.drawMode;
+        PenDiameter = c.diameter;
+        PointAtToolBar(2);
+        Tick(0);
+        Hold(c.buttons, 50, [&](int t) {
+            const int steps = RepeatsUpTo(t) - (c.firstChoosesPen ? 1 : 0);
+            const int expected = std::clamp(c.diameter + steps * c.step, 4, 32);
+            ASSERT_EQ(PenDiameter, expected) << c.what << ", tick " << t;
+            ASSERT_EQ(DrawMode, 0) << c.what << ", tick " << t;
+        });
+        Tick(0);
+    }
+}
+
+TEST_F(DispatcherTest, ButtonHeldIntoTheToolBarRepeatsWithoutActingAtEntry) {
+    PenDiameter = 4;
+    PointAtNothing();
+    Tick(0);
+    Tick(Left);
+    PointAtToolBar(2);
+    // The counter reaches 0 at the 15th tick in the bar, then every 4 ticks.
+    Hold(Left, 19, [&](int t) { ASSERT_EQ(PenDiameter, 4 + 4 * (t >= 15) + 4 * (t >= 19)) << "tick " << t; });
+}
+
+TEST_F(DispatcherTest, HeldUndoButtonUndoesAndRedoesInTheToolBarRhythm) {
+    for (int i = 0; i < 12; i++) { // twelve changes: more than the ticks below undo
+        StoreUndo();
+        BmpPixel(i, 0) = 1;
+    }
+    const unsigned char top = UndoPointer;
+    PointAtToolBar(7);
+    Tick(0);
+    Hold(Left, 40, [&](int t) {
+        ASSERT_EQ(UndoPointer, static_cast<unsigned char>(top - RepeatsUpTo(t))) << "undo, tick " << t;
+    });
+    EXPECT_EQ(BmpPixel(3, 0), 1);
+    EXPECT_EQ(BmpPixel(4, 0), Background) << "eight steps back the fifth change is gone";
+    Tick(0);
+    Hold(Right, 40, [&](int t) {
+        ASSERT_EQ(UndoPointer, static_cast<unsigned char>(top - 8 + RepeatsUpTo(t))) << "redo, tick " << t;
+    });
+    EXPECT_EQ(BmpPixel(11, 0), 1);
+}
+
+TEST_F(DispatcherTest, PressOnlyToolBarButtonsActOnceWhileHeld) {
+    struct Case {
+        int column, buttons, mode, dither, dither2;
+    };
+    const Case cases[] = {
+        {0, Left, 5, 0, 0},  {0, Right, 5, 0, 0}, {1, Left, 0, 1, 0}, {1, Right, 0, 0, 1},
+        {3, Left, 1, 0, 0},  {4, Left, 2, 0, 0},  {5, Left, 3, 0, 0}, {6, Left, 4, 0, 0},
+        {3, Right, 0, 0, 0}, {8, Left, 0, 0, 0}, // the frame's last pixel
+    };
+    for (const Case &c : cases) {
+        DrawMode = 0;
+        DitherMode = Dither2Col = RectFill = 0;
+        PointAtToolBar(c.column);
+        if (c.column == 8) mouse_x = TBPosX + TBSizeX - 1;
+        Tick(0);
+        Hold(c.buttons, 30, [](int) {});
+        EXPECT_EQ(DrawMode, c.mode) << "column " << c.column << " buttons " << c.buttons;
+        EXPECT_EQ(DitherMode, c.dither) << "column " << c.column << " buttons " << c.buttons;
+        EXPECT_EQ(Dither2Col, c.dither2) << "column " << c.column << " buttons " << c.buttons;
+        EXPECT_EQ(RectFill, 0) << "column " << c.column << " buttons " << c.buttons;
+        Tick(0);
+    }
+    // A press on the chosen rectangle tool switches to filled rectangles, once.
+    DrawMode = 2;
+    PointAtToolBar(4);
+    Hold(Left, 30, [](int) {});
+    EXPECT_EQ(DrawMode, 2);
+    EXPECT_EQ(RectFill, 1);
+}
+
+TEST_F(DispatcherTest, WithBothButtonsHeldOnlyTheLeftActs) {
+    PointAtPixel(50, 60);
+    Tick(0);
+    Tick(Left | Right);
+    EXPECT_EQ(PaintedPixels(), (Pixels{{50, 60}}));
+    EXPECT_EQ(BmpPixel(50, 60), DrawCol1);
+    Tick(0);
+
+    PointAtToolBar(2);
+    PenDiameter = 16;
+    Tick(Left | Right);
+    EXPECT_EQ(PenDiameter, 20);
+    Tick(0);
+
+    MagnifyFactor = 8;
+    PointAtPreview(200, 150);
+    Tick(Left | Right);
+    EXPECT_EQ(GridInPosX, 120) << "the left button centres the view";
+    EXPECT_EQ(PrevRightClick.load(), 0) << "the right button asks for no export";
+}
+
+TEST_F(DispatcherTest, RightPressOnThePreviewAsksForOneExport) {
+    PointAtPreview(100, 100);
+    int requests = 0;
+    for (int press = 0; press < 2; press++) {
+        Tick(0);
+        Hold(Right, 10, [&](int) {
+            requests += PrevRightClick.exchange(0); // the main loop takes each request
+        });
+    }
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(GridInPosX, 0);
+}
+
+TEST_F(DispatcherTest, LeftPressOnThePreviewCentresTheZoomedView) {
+    struct Case {
+        int magnification, previewZoom, x, y, centreX, centreY;
+    };
+    // At magnification 8 the view shows 160 x 100 picture pixels, at 7 182 x 114.
+    const Case cases[] = {
+        {8, 1, 200, 150, 120, 100}, // 200 - 160 / 2, 150 - 100 / 2
+        {8, 1, 300, 190, 160, 100}, // clamped to the largest origin
+        {8, 1, 10, 10, 0, 0},       // clamped to the smallest
+        {7, 1, 100, 100, 9, 43},    // 100 - 182 / 2, 100 - 114 / 2
+        {8, 2, 200, 150, 7, 9},     // a magnified preview: nothing
+        {4, 1, 200, 150, 7, 9},     // the whole picture already: nothing
+    };
+    for (const Case &c : cases) {
+        MagnifyFactor = c.magnification;
+        PreviewZoom = c.previewZoom;
+        GridInPosX = 7;
+        GridInPosY = 9;
+        PointAtPreview(c.x, c.y);
+        Tick(0);
+        Tick(Left);
+        EXPECT_EQ(GridInPosX, c.centreX) << "magnification " << c.magnification << " at " << c.x;
+        EXPECT_EQ(GridInPosY, c.centreY) << "magnification " << c.magnification << " at " << c.y;
+        PointAtPreview(c.x / 2, c.y / 2);
+        Tick(Left); // only the press centres the view
+        EXPECT_EQ(GridInPosX, c.centreX) << "magnification " << c.magnification << " held";
+        EXPECT_EQ(GridInPosY, c.centreY) << "magnification " << c.magnification << " held";
+    }
+}
+
+TEST_F(DispatcherTest, MiddleButtonDragKeepsTheGrabbedPointUnderThePointer) {
+    struct Step {
+        int offsetX, offsetY, originX, originY, underX, underY;
+    };
+    // Magnification 8: picture column = offset / 8 + origin, origins 0..160 and 0..100.
+    const Step steps[] = {
+        {404, 324, 50, 40, 100, 80}, // the press grabs (100, 80)
+        {324, 324, 60, 40, 100, 80}, // ten pixels left
+        {324, 284, 60, 45, 100, 80}, // five pixels up
+        {884, 284, 0, 45, 110, 80},  // seventy right: the origin stops at 0, the pointer grabs (110, 80)
+        {404, 284, 60, 45, 110, 80}, // back left: the new grab stays under the pointer
+        {404, 4, 60, 80, 110, 80},   // to the view's top
+        {405, 4, 60, 80, 110, 80},   // within the same picture pixel: no change
+    };
+    MagnifyFactor = 8;
+    GridInPosX = 50;
+    GridInPosY = 40;
+    mouse_x = GridPosX + 1 + steps[0].offsetX;
+    mouse_y = GridPosY + 1 + steps[0].offsetY;
+    Tick(0);
+    for (const Step &s : steps) {
+        mouse_x = GridPosX + 1 + s.offsetX;
+        mouse_y = GridPosY + 1 + s.offsetY;
+        Tick(Middle);
+        EXPECT_EQ(GridInPosX, s.originX) << "at " << s.offsetX << ", " << s.offsetY;
+        EXPECT_EQ(GridInPosY, s.originY) << "at " << s.offsetX << ", " << s.offsetY;
+        EXPECT_EQ(GetDataX(), s.underX) << "at " << s.offsetX << ", " << s.offsetY;
+        EXPECT_EQ(GetDataY(), s.underY) << "at " << s.offsetX << ", " << s.offsetY;
+    }
+    EXPECT_EQ(PaintedPixels(), Pixels{});
+}
+
+TEST_F(DispatcherTest, PenStrokeJoinsItsPositionsAsOneUndoStep) {
+    struct Case {
+        int buttons;
+        unsigned char colour;
+    };
+    const Case cases[] = {{Left, 5}, {Right, 2}};
+    // From (40, 40) to (44, 42) the stepping line takes (41, 41), (42, 41), (43, 42); then straight down.
+    const Pixels stroke = {{40, 40}, {41, 41}, {42, 41}, {43, 42}, {44, 42},
+                           {44, 43}, {44, 44}, {44, 45}, {44, 46}};
+    for (const Case &c : cases) {
+        ClearPicture();
+        const unsigned char undoBefore = UndoPointer;
+        PointAtPixel(40, 40);
+        Tick(0);
+        Tick(c.buttons);
+        EXPECT_EQ(PaintedPixels(), (Pixels{{40, 40}})) << "the press stamps once";
+        Tick(c.buttons);
+        EXPECT_EQ(PaintedPixels(), (Pixels{{40, 40}})) << "held still: nothing more";
+        PointAtPixel(44, 42);
+        Tick(c.buttons);
+        PointAtPixel(44, 46);
+        Tick(c.buttons);
+        Tick(0);
+        EXPECT_EQ(PaintedPixels(), stroke) << "buttons " << c.buttons;
+        for (const auto &p : stroke) EXPECT_EQ(BmpPixel(p.first, p.second), c.colour);
+        EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + 1)) << "buttons " << c.buttons;
+        Undoer();
+        EXPECT_EQ(PaintedPixels(), Pixels{}) << "one undo takes the whole stroke back";
+    }
+}
+
+TEST_F(DispatcherTest, ShiftClickPicksADrawingColourFromThePicture) {
+    struct Case {
+        const char *what;
+        int buttons, drawMode, x, y;
+        unsigned char col1, col2;
+    };
+    const Case cases[] = {
+        {"left", Left, 0, 30, 50, 7, 2},
+        {"right", Right, 0, 31, 50, 5, 9},
+        {"left, line tool", Left, 1, 30, 50, 7, 2},
+        {"right, circle tool", Right, 3, 31, 50, 5, 9},
+        {"left, selection tool: selects instead", Left, 5, 30, 50, 5, 2},
+    };
+    for (const Case &c : cases) {
+        ClearPicture();
+        BmpPixel(30, 50) = 7;
+        BmpPixel(31, 50) = 9;
+        DrawCol1 = 5;
+        DrawCol2 = 2;
+        DrawMode = c.drawMode;
+        PointAtPixel(c.x, c.y);
+        Tick(0);
+        key_shifts = KB_SHIFT_FLAG;
+        Tick(c.buttons);
+        Tick(c.buttons);
+        EXPECT_EQ(DrawCol1, c.col1) << c.what;
+        EXPECT_EQ(DrawCol2, c.col2) << c.what;
+        EXPECT_EQ(PaintedPixels(), (Pixels{{30, 50}, {31, 50}})) << c.what;
+        if (c.drawMode != 5) EXPECT_EQ(ShapeDrawn, 0) << c.what << ": no drag begins";
+        key_shifts = 0;
+        Tick(0);
+    }
+}
+
+TEST_F(DispatcherTest, CtrlDragRecoloursTheColourUnderThePointerCellByCell) {
+    struct Case {
+        int buttons;
+        unsigned char colour;
+    };
+    const Case cases[] = {{Left, 5}, {Right, 2}};
+    static const char *const threes[8] = {"33000000", "00300000", "00030000", "00000000",
+                                          "00000000", "00000000", "00000033", "33333333"};
+    static const char *const fours[8] = {"44000000", "04000000", "00000000", "00000000",
+                                         "00000000", "00000000", "00000000", "00000004"};
+    constexpr int first = 10 + 5 * NoOfChrX, second = first + 1; // cells at (80, 40) and (88, 40)
+    for (const Case &c : cases) {
+        ClearPicture();
+        PaintCell(SelChrPosX(0), SelChrPosY(0), threes);
+        PaintCell(SelChrPosX(first), SelChrPosY(first), threes);
+        PaintCell(SelChrPosX(second), SelChrPosY(second), fours);
+        BmpPixel(90, 47) = 3; // a 3 left in the second cell, where colour 4 is replaced
+        std::vector<unsigned char> expected(std::begin(BmpData), std::end(BmpData));
+        auto replaceInCell = [&](int cell, unsigned char from) {
+            for (int x = SelChrPosX(cell); x < SelChrPosX(cell) + 8; x++)
+                for (int y = SelChrPosY(cell); y < SelChrPosY(cell) + 8; y++)
+                    if (BmpPixel(x, y) == from) expected[x * BmpColumnSize + y] = c.colour;
+        };
+        replaceInCell(first, 3);
+        replaceInCell(second, 4);
+        const unsigned char undoBefore = UndoPointer;
+
+        PointAtPixel(82, 41); // a 3 of the first cell
+        Tick(0);
+        ActChar = 0; // a stale active cell: the tick must find the cell under the pointer
+        key_shifts = KB_CTRL_FLAG;
+        Tick(c.buttons);
+        EXPECT_EQ(ActChar, first);
+        PointAtPixel(89, 41); // a 4 of the second cell
+        Tick(c.buttons);
+        EXPECT_EQ(ActChar, second);
+        key_shifts = 0;
+        Tick(0);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), BmpData)) << "buttons " << c.buttons;
+        EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + 1)) << "one step for the drag";
+    }
+}
+
+TEST_F(DispatcherTest, CtrlClickInTheFLIStripSetsTheStripColourOfItsCellColumn) {
+    struct Case {
+        int buttons, x;
+        unsigned char strip1, strip2, strip3;
+        bool pictureChanges;
+    };
+    const Case cases[] = {
+        {Left, 3, 5, 0, 0, false},   {Right, 12, 0, 2, 0, false}, {Left, 20, 0, 0, 5, false},
+        {Right, 23, 0, 0, 2, false}, {Left, 24, 0, 0, 0, true}, // the first cell column beyond the strip
+    };
+    AFLImode = 1;
+    for (const Case &c : cases) {
+        ClearPicture();
+        BmpPixel(c.x, 60) = 3;
+        FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
+        const unsigned char undoBefore = UndoPointer;
+        PointAtPixel(c.x, 60);
+        Tick(0);
+        key_shifts = KB_CTRL_FLAG;
+        Tick(c.buttons);
+        key_shifts = 0;
+        Tick(0);
+        EXPECT_EQ(FLIbugCol1, c.strip1) << "column " << c.x;
+        EXPECT_EQ(FLIbugCol2, c.strip2) << "column " << c.x;
+        EXPECT_EQ(FLIbugCol3, c.strip3) << "column " << c.x;
+        EXPECT_EQ(BmpPixel(c.x, 60), c.pictureChanges ? 5 : 3) << "column " << c.x;
+        EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + (c.pictureChanges ? 1 : 0)))
+            << "column " << c.x;
+    }
+}
+
+TEST_F(DispatcherTest, LineToolCommitsFromTheLastFreePositionToTheRelease) {
+    struct Case {
+        int buttons;
+        unsigned char colour;
+    };
+    const Case cases[] = {{Left, 5}, {Right, 2}};
+    for (const Case &c : cases) {
+        ClearPicture();
+        DrawMode = 1;
+        const unsigned char undoBefore = UndoPointer;
+        PointAtPixel(10, 10);
+        Tick(0);
+        PointAtPixel(40, 40); // the anchor: the last tick without a button
+        Tick(0);
+        Tick(c.buttons);
+        PointAtPixel(60, 70);
+        Tick(c.buttons);
+        EXPECT_EQ(ShapeDrawn, 1);
+        EXPECT_EQ(ShapeRightButt, c.buttons == Right ? 1 : 0);
+        EXPECT_EQ(PaintedPixels(), Pixels{}) << "nothing is painted during the drag";
+        PointAtPixel(44, 42); // released elsewhere
+        Tick(0);
+        EXPECT_EQ(PaintedPixels(), (Pixels{{40, 40}, {41, 41}, {42, 41}, {43, 42}, {44, 42}}))
+            << "buttons " << c.buttons;
+        EXPECT_EQ(BmpPixel(42, 41), c.colour);
+        EXPECT_EQ(ShapeDrawn, 0);
+        EXPECT_EQ(ShapeRightButt, 0);
+        EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + 1));
+        Tick(0);
+        EXPECT_EQ(PaintedPixels().size(), 5u) << "a second free tick commits nothing";
+    }
+}
+} // namespace
