@@ -55,9 +55,11 @@ void BM_ClearTickBitmaps(benchmark::State &state) {
     }
 }
 
-// The redraw of one painting tick at magnification 4: editing view and preview.
+// The redraw of one painting tick at magnification 4: editing view and preview. Argument: brightness
+// (128 draws no overlay).
 void BM_TickRedraw(benchmark::State &state) {
     SetUpPreview(1);
+    Brightness = static_cast<int>(state.range(0));
     for (auto _ : state) {
         GridDrawer(GridCol);
         PrevDrawer();
@@ -69,4 +71,4 @@ BENCHMARK(BM_ClearPreviewBitmaps)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawPrv)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrevDrawer)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearTickBitmaps)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TickRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickRedraw)->Arg(128)->Arg(140)->Unit(benchmark::kMicrosecond);
