@@ -11,6 +11,7 @@
 #include "shell/Startup.h"
 
 #include <allegro.h>
+#include <cstdio>
 
 extern "C" {
 extern void *allegro_icon; // the X11 window icon, read when the library starts
@@ -45,7 +46,10 @@ static void ShutDown() {
 int main(int argc, char *argv[]) {
     allegro_icon = PixolithIcon;
     set_uformat(U_ASCII);
-    if (allegro_init() != 0) return 1;
+    if (allegro_init() != 0) {
+        std::fprintf(stderr, "Pixolith: cannot start: %s\n", allegro_error);
+        return 1;
+    }
     set_close_button_callback(CloseButton);
     install_keyboard();
     install_mouse();

@@ -24,11 +24,23 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
-def free_display():
-    for number in range(91, 200):
-        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
-            return number
-    raise RuntimeError("no free X display number")
+class EditorExited(AssertionError):
+    """The editor ended before its window appeared."""
+
+
+def start_xvfb(width, height):
+    """Starts Xvfb on a display number it chooses itself; returns the process and the display name."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        process.kill()
+        raise AssertionError("Xvfb did not start")
+    return process, ":" + number
 
 
 class Screen:
@@ -51,11 +63,8 @@ class Session:
 
     def __init__(self, width=1920, height=1080, args=(), folder=None):
         self.width, self.height = width, height
-        self.display = ":%d" % free_display()
+        self.xvfb, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.editor = None
         self.folder = folder or tempfile.mkdtemp(prefix="pixolith-e2e-")
         try:
@@ -73,14 +82,28 @@ class Session:
             shutil.copy(EDITOR, executable)
             shutil.copytree(os.path.join(os.path.dirname(EDITOR), "palettes"),
                             os.path.join(self.folder, "palettes"), dirs_exist_ok=True)
-        self.editor = subprocess.Popen([executable] + list(args), cwd=self.folder, env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.window = wait_for(self.find_window, what="the editor's window")
+        # On a loaded machine the library's first connection to a fresh X server has been seen to fail
+        # now and then; a second start tells that apart from an editor that cannot start at all.
+        for attempt in (1, 2):
+            self.log = open(os.path.join(self.folder, "editor.log"), "w")
+            self.editor = subprocess.Popen([executable] + list(args), cwd=self.folder, env=self.env,
+                                           stdout=self.log, stderr=subprocess.STDOUT)
+            try:
+                self.window = wait_for(self.find_window, timeout=30, what="the editor's window")
+                break
+            except EditorExited:
+                self.log.close()
+                if attempt == 2:
+                    raise
         self.focus()
         # the first full drawing is done once the status texts and the view stand
         time.sleep(0.3)
 
     def find_window(self):
+        if self.exited():
+            with open(os.path.join(self.folder, "editor.log")) as log:
+                raise EditorExited("the editor exited at start with status %d: %s"
+                                   % (self.editor.returncode, log.read()))
         out = self.run(["xdotool", "search", "--name", "Pixolith"]).split()
         for wid in out:
             if self.run(["xdotool", "getwindowname", wid]).strip() == TITLE:
@@ -98,6 +121,8 @@ class Session:
         return self.editor.returncode
 
     def close(self):
+        if self.editor:
+            self.log.close()
         for process in (self.editor, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
@@ -134,7 +159,12 @@ class Session:
         def check():
             screen = self.screenshot()
             return screen if predicate(screen) else None
-        return wait_for(check, timeout, interval=0.1, what=what)
+        try:
+            return wait_for(check, timeout, interval=0.1, what=what)
+        except AssertionError:
+            path = os.path.join(self.folder, "failed.png")
+            self.save_screenshot(path)
+            raise AssertionError("timed out waiting for %s (screen saved in %s)" % (what, path))
 
     def send_close_request(self):
         subprocess.run([SEND_CLOSE, self.window], env=self.env, check=True)
@@ -187,6 +217,10 @@ class Session:
             self.move(*point)
             time.sleep(step_pause)
         self.release(button)
+
+    def move_away(self):
+        """Moves the pointer off the editing view, which takes the pen outline off it."""
+        self.move(600, self.geometry()[1] - 20)
 
 
 class EditorTest(unittest.TestCase):

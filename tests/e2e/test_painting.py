@@ -64,11 +64,13 @@ class Painting(EditorTest):
         s.move(600, 700)
         s.key("F2")  # pen of diameter 8
         s.drag(1, [screen_of(50, 50)] + [screen_of(x, 50) for x in range(52, 62, 2)])
+        s.move_away()
         expected = stamps([(x, 50) for x in range(50, 61)])
         screen = s.wait_screen(lambda sc: painted(sc, 40, 40, 70, 60) == expected, what="the pen stroke")
 
         # The right button paints drawing colour 2, the grey of the empty picture.
         s.drag(3, [screen_of(55, 50), screen_of(57, 50)])
+        s.move_away()
         erased = expected - stamps([(55, 50), (56, 50), (57, 50)])
         s.wait_screen(lambda sc: painted(sc, 40, 40, 70, 60) == erased, what="the right-button stroke")
 
@@ -103,6 +105,7 @@ class Painting(EditorTest):
         s.wait_screen(band_shown, what="the rubber band")
         self.assertFalse(painted(s.screenshot(), 90, 90, 130, 120))  # nothing painted while dragging
         s.release(1)
+        s.move_away()
         expected = stamps(line_centres(100, 100, 120, 110))
         s.wait_screen(lambda sc: painted(sc, 90, 90, 130, 120) == expected, what="the line")
 
@@ -122,6 +125,7 @@ class Painting(EditorTest):
 
         s.click(*screen_of(30, 30))
         s.click(*screen_of(100, 30))
+        s.move_away()
         s.wait_screen(lambda sc: len(painted(sc, 0, 0, 140, 60)) > 200, what="two stamps")
         s.click(*tool_button(7))
         s.wait_screen(lambda sc: not painted(sc, 80, 0, 140, 60) and painted(sc, 0, 0, 60, 60), what="undo")
