@@ -28,25 +28,29 @@ std::atomic<unsigned char> Displaying{0};
 namespace {
 constexpr int ClashOutlineCol = 0x804020;
 
-int Red(int colour) { return (colour >> 16) & 0xFF; }
-int Green(int colour) { return (colour >> 8) & 0xFF; }
-int Blue(int colour) { return colour & 0xFF; }
-int Pack(int red, int green, int blue) { return (red << 16) | (green << 8) | blue; }
-int Limit(int channel) { return channel < 0 ? 0 : (channel > 255 ? 255 : channel); }
-int Scale(int channel) { return static_cast<int>(channel * GridBrightness); }
+int Red(int colour) {
+    return (colour >> 16) & 0xFF;
+}
+int Green(int colour) {
+    return (colour >> 8) & 0xFF;
+}
+int Blue(int colour) {
+    return colour & 0xFF;
+}
+int Pack(int red, int green, int blue) {
+    return (red << 16) | (green << 8) | blue;
+}
+int Limit(int channel) {
+    return channel < 0 ? 0 : (channel > 255 ? 255 : channel);
+}
+int Scale(int channel) {
+    return static_cast<int>(channel * GridBrightness);
+}
 
 // A channel brightened for the blink phase, or darkened when that would pass 254.
 int Blink(int channel, int strength) {
     if (channel + strength <= 254) return channel + strength;
     return channel - static_cast<int>(strength * GridBrightness);
-}
-
-// The colour index the plain rendering shows: the C64 shows the FLI strip in its strip colours.
-unsigned char ShownColour(int x, unsigned char k) {
-    if (!AFLImode || x >= FLIstripWidth || k == 15) return k;
-    if (x <= 7) return FLIbugCol1;
-    if (x <= 15) return FLIbugCol2;
-    return FLIbugCol3;
 }
 
 // A clash is marked in TEST mode where the cell (or slice) holds more than two colours.
@@ -322,11 +326,13 @@ void GridDrawer(int) {
     Displaying = 0;
 }
 
-void GridBlitter() { blit(DrawGrid, screen, 0, 0, GridPosX, GridPosY, GridSizeX, GridSizeY); }
+void GridBlitter() {
+    blit(DrawGrid, screen, 0, 0, GridPosX, GridPosY, GridSizeX, GridSizeY);
+}
 
 void BorderDrawer() {
     const int w = BorderColWidth, colour = C64Palette[BorderCol];
     rectfill(screen, GridPosX - w, GridPosY - w, GridPosX + GridSizeX + w, GridPosY + GridSizeY + w, colour);
-    rectfill(screen, PreviewPosX - w, PreviewPosY - w, PreviewPosX + FieldSizeX + w, PreviewPosY + FieldSizeY + w,
-             colour);
+    rectfill(screen, PreviewPosX - w, PreviewPosY - w, PreviewPosX + FieldSizeX + w,
+             PreviewPosY + FieldSizeY + w, colour);
 }

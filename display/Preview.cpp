@@ -25,19 +25,11 @@ int WindowStart(int centre, int window, int field) {
     return start >= field - window ? field - window : start;
 }
 
-// The colour index the preview shows: the C64 shows the FLI strip in its strip colours, except colour 15.
-unsigned char PreviewColour(int x, unsigned char k) {
-    if (!AFLImode || x >= FLIstripWidth || k == 15) return k;
-    if (x <= 7) return FLIbugCol1;
-    if (x <= 15) return FLIbugCol2;
-    return FLIbugCol3;
-}
-
 // The screen colours of preview row j; a magnified pixel at the right edge may run up to 3 entries past it.
 void PreviewRow(int j, unsigned *row) {
     const int z = PreviewZoom, y = j / z + PrevStartY;
     for (int i = 0, x = PrevStartX; i < FieldSizeX; i += z, x++)
-        std::fill_n(row + i, z, C64Palette[PreviewColour(x, BmpPixel(x, y))]);
+        std::fill_n(row + i, z, C64Palette[ShownColour(x, BmpPixel(x, y))]);
 }
 
 // Unpacks a row of a 24-bit bitmap, four pixels from three words at a time.

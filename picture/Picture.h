@@ -1,43 +1,54 @@
 // The picture and everything kept about it: fixed-size global arrays shared by the whole editor.
 #pragma once
 
-constexpr int ChrSizeX = 8;                       ///< cell width in pixels
-constexpr int ChrSizeY = 8;                       ///< cell height in pixels
-constexpr int NoOfChrX = 40;                      ///< cells per cell row
-constexpr int NoOfChrY = 25;                      ///< cell rows
-constexpr int FieldSizeX = ChrSizeX * NoOfChrX;   ///< picture width (320)
-constexpr int FieldSizeY = ChrSizeY * NoOfChrY;   ///< picture height (200)
+constexpr int ChrSizeX = 8;                     ///< cell width in pixels
+constexpr int ChrSizeY = 8;                     ///< cell height in pixels
+constexpr int NoOfChrX = 40;                    ///< cells per cell row
+constexpr int NoOfChrY = 25;                    ///< cell rows
+constexpr int FieldSizeX = ChrSizeX * NoOfChrX; ///< picture width (320)
+constexpr int FieldSizeY = ChrSizeY * NoOfChrY; ///< picture height (200)
 
-constexpr int BmpColumnSize = 208;                ///< bytes per picture column: 200 rows plus an 8-row margin
-constexpr int BmpColumns = 328;                   ///< picture columns: 320 plus an 8-column margin
-constexpr int FLIstripWidth = 24;                 ///< AFLI: columns 0..23 cannot be coloured freely on the C64
+constexpr int BmpColumnSize = 208; ///< bytes per picture column: 200 rows plus an 8-row margin
+constexpr int BmpColumns = 328;    ///< picture columns: 320 plus an 8-column margin
+constexpr int FLIstripWidth = 24;  ///< AFLI: columns 0..23 cannot be coloured freely on the C64
 
 extern unsigned char BmpData[BmpColumns * BmpColumnSize]; ///< colour index of pixel (x, y) at x * 208 + y
-extern unsigned char ClashCnt[1040 * 8];          ///< colours counted per cell (element 0) or slice (element r)
-extern unsigned char ColorMap[1024 * 8];          ///< C64 colour byte per cell (element 0) or slice (element r)
-extern unsigned char ConvChr[16][9][8];           ///< conversion scratch: [slot][row][0] masks, [slot][8][row] colours
-extern unsigned char C64bmp[8192];                ///< C64 bitmap memory image, 8000 bytes used
-extern unsigned char CopyBuffer[64];              ///< one cell's colour indices for cell copy and paste
-extern const unsigned char pow2[8];               ///< bit of pixel x mod 8 in a bitmap byte: bit 7 is the leftmost
+extern unsigned char ClashCnt[1040 * 8]; ///< colours counted per cell (element 0) or slice (element r)
+extern unsigned char ColorMap[1024 * 8]; ///< C64 colour byte per cell (element 0) or slice (element r)
+extern unsigned char ConvChr[16][9][8];  ///< conversion scratch: [slot][row][0] masks, [slot][8][row] colours
+extern unsigned char C64bmp[8192];       ///< C64 bitmap memory image, 8000 bytes used
+extern unsigned char CopyBuffer[64];     ///< one cell's colour indices for cell copy and paste
+extern const unsigned char pow2[8];      ///< bit of pixel x mod 8 in a bitmap byte: bit 7 is the leftmost
 
-extern int C64Palette[16];                        ///< screen colour 0xRRGGBB of each colour index
-extern const unsigned char DefaultBorderCol;      ///< border colour of a new or imported picture
-extern const unsigned char DefaultBGcol;          ///< start value of drawing colour 2
-extern unsigned char BorderCol;                   ///< C64 border colour of the picture
-extern unsigned char DrawCol1;                    ///< drawing colour of the left mouse button
-extern unsigned char DrawCol2;                    ///< drawing colour of the right mouse button; InitBmp fills with it
-extern unsigned char SelCol;                      ///< colour chosen by the last palette button or colour key
-extern unsigned char FLIbugCol1;                  ///< AFLI: colour shown in FLI strip columns 0..7 for pixels not 15
-extern unsigned char FLIbugCol2;                  ///< AFLI: the same for columns 8..15
-extern unsigned char FLIbugCol3;                  ///< AFLI: the same for columns 16..23
-extern unsigned char AFLImode;                    ///< 1 when two colours are allowed per 8x1 slice instead of per cell
-extern int ClashTestMode;                         ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
+extern int C64Palette[16];                   ///< screen colour 0xRRGGBB of each colour index
+extern const unsigned char DefaultBorderCol; ///< border colour of a new or imported picture
+extern const unsigned char DefaultBGcol;     ///< start value of drawing colour 2
+extern unsigned char BorderCol;              ///< C64 border colour of the picture
+extern unsigned char DrawCol1;               ///< drawing colour of the left mouse button
+extern unsigned char DrawCol2;   ///< drawing colour of the right mouse button; InitBmp fills with it
+extern unsigned char SelCol;     ///< colour chosen by the last palette button or colour key
+extern unsigned char FLIbugCol1; ///< AFLI: colour shown in FLI strip columns 0..7 for pixels not 15
+extern unsigned char FLIbugCol2; ///< AFLI: the same for columns 8..15
+extern unsigned char FLIbugCol3; ///< AFLI: the same for columns 16..23
+extern unsigned char AFLImode;   ///< 1 when two colours are allowed per 8x1 slice instead of per cell
+extern int ClashTestMode;        ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
 
-extern int ActChar;                               ///< cell index under the pointer (last one over the editing view)
-extern int ActChrBuf;                             ///< ActChar at the previous tick
+extern int ActChar;   ///< cell index under the pointer (last one over the editing view)
+extern int ActChrBuf; ///< ActChar at the previous tick
 
 /// Colour index of picture pixel (x, y); the array is column-major.
-inline unsigned char &BmpPixel(int x, int y) { return BmpData[x * BmpColumnSize + y]; }
+inline unsigned char &BmpPixel(int x, int y) {
+    return BmpData[x * BmpColumnSize + y];
+}
+
+/// The colour index the C64 shows for index k at column x: in AFLI mode the FLI strip shows its strip
+/// colours, except for colour 15.
+inline unsigned char ShownColour(int x, unsigned char k) {
+    if (!AFLImode || x >= FLIstripWidth || k == 15) return k;
+    if (x <= 7) return FLIbugCol1;
+    if (x <= 15) return FLIbugCol2;
+    return FLIbugCol3;
+}
 
 /// Clears the picture to drawing colour 2 (the FLI strip to 15 in AFLI mode) and the clash counts to 0.
 void InitBmp();
