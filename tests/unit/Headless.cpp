@@ -1,7 +1,10 @@
 #include "Headless.h"
 
 #include "display/Navigation.h"
+#include "shell/ControlPanel.h"
 #include "shell/Startup.h"
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdlib>
@@ -30,4 +33,18 @@ void StartHeadlessLayout(int m) {
     CreateBitmaps();
 }
 
-int PixelAt(BITMAP *bitmap, int x, int y) { return getpixel(bitmap, x, y) & 0xFFFFFF; }
+int PixelAt(BITMAP *bitmap, int x, int y) {
+    return getpixel(bitmap, x, y) & 0xFFFFFF;
+}
+
+void PlacePanelFor(int m) {
+    constexpr int first = MenuButtEntry, last = AFLIEntry + 1;
+    static DIALOG built[last - first];
+    static bool saved = false;
+    if (!saved) std::copy(Pixolithdialog + first, Pixolithdialog + last, built);
+    saved = true;
+    std::copy(built, built + (last - first), Pixolithdialog + first);
+    SetMagnification(m);
+    ComputeLayout();
+    PlacePanelObjects();
+}

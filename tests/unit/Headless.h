@@ -10,5 +10,9 @@ void StartHeadless(int screenW = 1300, int screenH = 1030);
 /// Creates the editor's five off-screen bitmaps for a layout of magnification m (2, 3 or 4).
 void StartHeadlessLayout(int m);
 
+/// Places the control panel's objects for magnification m, each time from the panel as it was built
+/// (the compact layout rewrites the menu buttons' widths and captions).
+void PlacePanelFor(int m);
+
 /// Colour 0xRRGGBB of a pixel of a 24-bit bitmap.
 int PixelAt(BITMAP *bitmap, int x, int y);

@@ -19,19 +19,10 @@ struct Point {
     int x, y;
 };
 
-Point At(int entry) { return {Pixolithdialog[entry].x, Pixolithdialog[entry].y}; }
-
-// The compact layout rewrites the menu buttons' widths and captions: each layout starts from the table.
-void Layout(int m) {
-    static DIALOG table[8];
-    static bool saved = false;
-    if (!saved) std::copy(Pixolithdialog + 21, Pixolithdialog + 29, table);
-    saved = true;
-    std::copy(table, table + 8, Pixolithdialog + 21);
-    SetMagnification(m);
-    ComputeLayout();
-    PlacePanelObjects();
+Point At(int entry) {
+    return {Pixolithdialog[entry].x, Pixolithdialog[entry].y};
 }
+
 } // namespace
 
 TEST(Layout, MagnificationFollowsTheDesktop) {
@@ -42,7 +33,8 @@ TEST(Layout, MagnificationFollowsTheDesktop) {
         {1920, 1080, 4}, {1300, 1200, 3}, {1301, 1076, 4}, {1301, 1075, 3},
         {981, 876, 3},   {980, 876, 2},   {800, 600, 2},   {0, 0, 2},
     };
-    for (const Case &c : cases) EXPECT_EQ(ChooseMagnification(c.w, c.h), c.magnification) << c.w << "x" << c.h;
+    for (const Case &c : cases)
+        EXPECT_EQ(ChooseMagnification(c.w, c.h), c.magnification) << c.w << "x" << c.h;
 }
 
 TEST(Layout, PositionsOfEveryElement) {
@@ -57,7 +49,7 @@ TEST(Layout, PositionsOfEveryElement) {
         {4, 1300, 1030, 1280, 800, {10, 820}, {338, 824}, {60, 50}, {362, 914}, {720, 904}, {1085, 899}},
     };
     for (const Case &c : cases) {
-        Layout(c.m);
+        PlacePanelFor(c.m);
         SCOPED_TRACE(c.m);
         EXPECT_EQ(GuiSizeX, c.guiW);
         EXPECT_EQ(GuiSizeY, c.guiH);
@@ -110,7 +102,7 @@ TEST(Layout, PanelObjectsStandWhereTheTableSays) {
     };
     // The full layouts first: the compact one changes the menu buttons' widths and captions.
     for (int m : {4, 3, 2}) {
-        Layout(m);
+        PlacePanelFor(m);
         for (const Entry &e : entries) {
             SCOPED_TRACE(testing::Message() << "magnification " << m << " entry " << e.entry);
             EXPECT_EQ(At(e.entry).x, e.at[m - 2].x);
@@ -210,7 +202,9 @@ TEST_F(Config, LongPathsAreCutTo479Characters) {
 }
 
 namespace {
-std::string TempPath(const char *name) { return testing::TempDir() + name; }
+std::string TempPath(const char *name) {
+    return testing::TempDir() + name;
+}
 
 std::string Contents(const std::string &path) {
     std::ifstream in(path);
@@ -244,8 +238,8 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     set_config_file(TempPath("other.cfg").c_str()); // lets go of the file
 
     const std::string text = Contents(path);
-    const char *keys[] = {"gridmode = 2",      "AFLImode = 1",        "clashtestmode = 4",
-                          "enablebrigrid = 1", "CRTmode = 1",         "palblur = 180",
+    const char *keys[] = {"gridmode = 2",      "AFLImode = 1",       "clashtestmode = 4",
+                          "enablebrigrid = 1", "CRTmode = 1",        "palblur = 180",
                           "brightness = 128",  "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
     size_t last = 0;
     for (const char *key : keys) {

@@ -44,7 +44,7 @@ class StatusTest : public ::testing::Test {
     // Layout of magnification m with its panel objects placed, the view at its origin, the screen cleared.
     void Layout(int m) {
         StartHeadlessLayout(m);
-        PlacePanelObjects();
+        PlacePanelFor(m);
         GridInPosX = GridInPosY = 0;
         clear_to_color(screen, Clear);
     }
