@@ -137,6 +137,66 @@ class Painting(EditorTest):
         s.wait_screen(lambda sc: not painted(sc, 0, 0, 140, 60), what="repeated undo")
         s.release(1)
 
+    def test_colour_picks_and_cell_recolouring(self):
+        s = self.session
+        s.click(*screen_of(20, 20))  # white with the left button
+        s.move_away()
+        s.wait_screen(lambda sc: painted(sc, 0, 0, 40, 40) == {(20, 20)}, what="a white pixel")
+
+        s.move(*screen_of(20, 20))  # Shift + right click: drawing colour 2 becomes white
+        self.shift_click(3)
+        s.click(*screen_of(30, 20), button=3)
+        s.move_away()
+        s.wait_screen(lambda sc: painted(sc, 0, 0, 40, 40) == {(20, 20), (30, 20)}, what="white from the right button")
+
+        s.move(*screen_of(5, 5))  # Shift + left click on grey: drawing colour 1 becomes grey
+        self.shift_click(1)
+        s.click(*screen_of(20, 20))
+        s.move_away()
+        s.wait_screen(lambda sc: painted(sc, 0, 0, 40, 40) == {(30, 20)}, what="grey from the left button")
+
+        # Ctrl + right click: in the cell under the pointer, its grey becomes drawing colour 2 (white).
+        s.move(*screen_of(42, 42))
+        s.run(["xdotool", "keydown", "ctrl"])
+        time.sleep(0.08)
+        s.press(3)
+        s.release(3)
+        s.run(["xdotool", "keyup", "ctrl"])
+        s.move_away()
+        cell = {(x, y) for x in range(40, 48) for y in range(40, 48)}
+        s.wait_screen(lambda sc: painted(sc, 32, 32, 56, 56) == cell, what="the recoloured cell")
+
+        s.move(*screen_of(30, 20))  # Tab: drawing colour 1 becomes the colour under the pointer (white)
+        s.key("Tab")
+        s.click(*screen_of(10, 10))
+        s.move_away()
+        s.wait_screen(lambda sc: (10, 10) in painted(sc, 0, 0, 40, 40), what="white from the left button again")
+
+    def shift_click(self, button):
+        s = self.session
+        s.run(["xdotool", "keydown", "shift"])
+        time.sleep(0.08)
+        s.press(button)
+        s.release(button)
+        s.run(["xdotool", "keyup", "shift"])
+        time.sleep(0.05)
+
+    def test_dither_patterns(self):
+        s = self.session
+        s.move_away()
+        s.key("F2")
+        s.key("F9")  # the first checkerboard: only pixels with x + y even
+        s.click(*screen_of(51, 50))
+        s.move_away()
+        s.wait_screen(lambda sc: painted(sc, 40, 40, 60, 60) == {(50, 50), (52, 50), (51, 49), (51, 51)},
+                      what="the dithered stamp")
+        dither_mark = (TOOLBAR[0] + 22 + 15, TOOLBAR[1] + 15)
+        s.key("F9")
+        s.key("F9")  # back to no dither
+        self.assertNotEqual(s.screenshot().pixel(*dither_mark), SELECTED)
+        s.key("F10")  # the second dither colour is marked behind the pattern
+        s.wait_screen(lambda sc: sc.pixel(*dither_mark) == SELECTED, what="the second-colour mark")
+
     def test_status_texts_follow_the_pointer(self):
         s = self.session
 
