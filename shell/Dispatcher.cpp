@@ -95,7 +95,7 @@ void CentreViewOnPreviewClick() {
     ShowZoomLocation();
 }
 
-void StartShapeDrag(int rightButton) {
+void StartShapeDrag(bool rightButton) {
     ShapeDrawn = 1;
     ShapeRightButt = rightButton;
 }
@@ -150,30 +150,27 @@ void ToolBarClick(bool left) {
     }
 }
 
-void LeftButtonInView() {
-    if (ShiftHeld() && DrawMode != 5) {
-        PickColor1();
-    } else if (CtrlHeld()) {
-        SetBlockCol(DrawCol1);
-    } else if (DrawMode == 0) {
-        DrawBmpData(GetDataX(), GetDataY(), DrawCol1);
-    } else if (DrawMode >= 1 && DrawMode <= 3) {
-        StartShapeDrag(0);
-        ShapePreview();
-    }
+// Drawing colour 2 becomes the colour under the pointer.
+void PickColor2() {
+    const int x = GetDataX(), y = GetDataY();
+    if (x >= 0 && y >= 0 && x < FieldSizeX && y < FieldSizeY) DrawCol2 = BmpPixel(x, y);
+    DispSelCol();
 }
 
-void RightButtonInView() {
+// The left button works with drawing colour 1, the right one with drawing colour 2.
+void ButtonInView(bool right) {
+    const unsigned char colour = right ? DrawCol2 : DrawCol1;
     if (ShiftHeld() && DrawMode != 5) {
-        const int x = GetDataX(), y = GetDataY();
-        if (x >= 0 && y >= 0 && x < FieldSizeX && y < FieldSizeY) DrawCol2 = BmpPixel(x, y);
-        DispSelCol();
+        if (right)
+            PickColor2();
+        else
+            PickColor1();
     } else if (CtrlHeld()) {
-        SetBlockCol(DrawCol2);
+        SetBlockCol(colour);
     } else if (DrawMode == 0) {
-        DrawBmpData(GetDataX(), GetDataY(), DrawCol2);
+        DrawBmpData(GetDataX(), GetDataY(), colour);
     } else if (DrawMode >= 1 && DrawMode <= 3) {
-        StartShapeDrag(1);
+        StartShapeDrag(right);
         ShapePreview();
     }
 }
@@ -266,10 +263,7 @@ void GetControls() {
 
     if (left || right) {
         if (GUIregion == ViewRegion) {
-            if (left)
-                LeftButtonInView();
-            else
-                RightButtonInView();
+            ButtonInView(!left);
         } else if (GUIregion == PreviewRegion) {
             if (left)
                 CentreViewOnPreviewClick();
