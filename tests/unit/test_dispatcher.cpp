@@ -56,6 +56,7 @@ class DispatcherTest : public ::testing::Test {
              PrevStartX, PrevStartY);
 
         DrawCol2 = Background;
+        AFLImode = 0; // before InitBmp, which fills the FLI strip in AFLI mode
         InitBmp();
         DrawCol1 = 5;
         DrawCol2 = 2;
@@ -63,7 +64,6 @@ class DispatcherTest : public ::testing::Test {
         PenDiameter = 4;
         DitherMode = Dither2Col = RectFill = 0;
         ClashTestMode = 0;
-        AFLImode = 0;
         GridMode = 0;
         GridInPosX = GridInPosY = 0;
         PreviewZoom = 1;
@@ -212,6 +212,7 @@ TEST_F(DispatcherTest, ZoomRectangleGreyFallsAndRisesOverSixtyTicks) {
 TEST_F(DispatcherTest, LeavingTheViewWipesItsOutlinesOnce) {
     const int x = GridPosX + 10, y = GridPosY + 10;
     constexpr int Marker = 0x123456; // stands for an outline left on the view
+    GridDrawer(GridCol);             // the view on the screen as drawn, the copy the wipe restores
     PointAtPixel(100, 100);
     Tick(0);
     const int clean = PixelAt(screen, x, y);

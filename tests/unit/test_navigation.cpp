@@ -21,6 +21,7 @@ class NavigationTest : public ::testing::Test {
         CRTmode = 1;
         Brightness = 128;
         PreviewZoom = 1;
+        PrevStartX = PrevStartY = 0; // the true-size preview shows the whole picture
         key_shifts = 0;
         SelectionStartX = SelectionStartY = 0;
         SelectionEndX = 319;
