@@ -37,6 +37,7 @@ static void MainLoop() {
 }
 
 static void ShutDown() {
+    remove_timer(); // no tick may draw with a bitmap released below
     WriteConfig();
     show_mouse(nullptr);
     DestroyBitmaps();

@@ -1,5 +1,6 @@
 #include "display/EditView.h"
 
+#include "display/Blend.h"
 #include "display/Navigation.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
@@ -118,24 +119,32 @@ Style WorkOutStyle() {
 }
 
 // The colours one redraw gives every colour index, worked out once.
+// Every colour carries the brightness slider's fill already: the result of a translucent fill over a pixel
+// depends only on the pixel's colour.
 struct Shades {
+    int outline;            // outline of a marked square
     Four plain[16];         // compensated
     Four clash[16];         // marked as a clash
     Four mixed[17][16];     // television look: [neighbour's index, 16 for black][own index]
     Four mixedHalf[17][16]; // the same, on the square's lower, darker lines
 };
 
+Four ShadeOf(int colour) {
+    return FourOf(BrightnessShade(colour));
+}
+
 void WorkOutShades(Shades &shades, const Style &style) {
+    shades.outline = BrightnessShade(ClashOutlineCol);
     for (int k = 0; k < 16; k++) {
-        shades.plain[k] = FourOf(BrightComp(C64Palette[k]));
-        shades.clash[k] = FourOf(ClashCol(C64Palette[k]));
+        shades.plain[k] = ShadeOf(BrightComp(C64Palette[k]));
+        shades.clash[k] = ShadeOf(ClashCol(C64Palette[k]));
     }
     if (!style.emulated) return;
     for (int n = 0; n <= 16; n++)
         for (int k = 0; k < 16; k++) {
             const int mixed = MixCol(BrightComp(C64Palette[k]), n < 16 ? C64Palette[n] : 0);
-            shades.mixed[n][k] = FourOf(mixed);
-            shades.mixedHalf[n][k] = FourOf(HalfCol(mixed));
+            shades.mixed[n][k] = ShadeOf(mixed);
+            shades.mixedHalf[n][k] = ShadeOf(HalfCol(mixed));
         }
 }
 
@@ -214,7 +223,7 @@ void DrawOutlines(int y, int y0, int columns, const Style &style, const Shades &
         const int x = GridInPosX + j;
         const Square next = j + 1 < columns ? SquareOf(x + 1, y, BmpPixel(x, y), style, shades) : Square{};
         if (square.outlined) {
-            rect(DrawGrid, j * m, y0, j * m + m, y0 + m, ClashOutlineCol);
+            rect(DrawGrid, j * m, y0, j * m + m, y0 + m, shades.outline);
             if (j + 1 < columns && !next.outlined) DrawSquare(DrawGrid, next, (j + 1) * m, y0, style);
         }
         square = next;
@@ -299,20 +308,19 @@ void DrawGridLines(BITMAP *bitmap) {
     }
 }
 
-void BrightnessOverlay(BITMAP *bitmap, int x2, int y2) {
-    int alpha = 0, colour = 0;
-    if (Brightness > 128) {
-        alpha = Brightness - 128;
-        colour = 0xFFFFFF;
-    } else if (Brightness < 128) {
-        alpha = 127 - Brightness;
-    } else {
-        return;
-    }
-    set_trans_blender(0, 0, 0, alpha);
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    rectfill(bitmap, 0, 0, x2, y2, colour);
-    solid_mode();
+int BrightnessAlpha() {
+    if (Brightness > 128) return Brightness - 128;
+    return Brightness < 128 ? 127 - Brightness : 0;
+}
+
+unsigned BrightnessColour() {
+    return Brightness > 128 ? 0xFFFFFF : 0;
+}
+
+int BrightnessShade(int colour) {
+    const int alpha = BrightnessAlpha();
+    if (!alpha) return colour;
+    return static_cast<int>(Blend(BrightnessColour(), static_cast<unsigned>(colour), BlendWeight(alpha)));
 }
 
 void GridDrawer(int) {
@@ -320,7 +328,6 @@ void GridDrawer(int) {
     const bool compensated = GridMode == 1 && EnableBriGrid && MagnifyFactor > Grid_treshold;
     GridBrightness = compensated ? static_cast<float>(MagnifyFactor) / (MagnifyFactor - 1) : 1.0f;
     BmpDrawer();
-    BrightnessOverlay(DrawGrid, GridSizeX, GridSizeY);
     DrawGridLines(DrawGrid);
     GridBlitter();
     Displaying = 0;

@@ -34,8 +34,12 @@ void DrawGridLines(BITMAP *bitmap);
 int BrightComp(int colour);
 /// The colour of a pixel marked as a clash, brightened in the blink phase.
 int ClashCol(int colour);
-/// Blends white (brightness above 128) or black (below) over (0, 0)..(x2, y2) of a bitmap.
-void BrightnessOverlay(BITMAP *bitmap, int x2, int y2);
+/// Alpha of the brightness slider's translucent fill: 0 at 128, up to 127 towards either end.
+int BrightnessAlpha();
+/// Colour of that fill: white above 128, black below.
+unsigned BrightnessColour();
+/// A colour with the brightness slider's fill blended over it, exactly as a translucent fill draws it.
+int BrightnessShade(int colour);
 /// Television rendering: colour A mixed with its neighbour B by the PAL blur.
 int MixCol(int a, int b);
 /// Television rendering: every channel of a colour halved (the dark scan line).

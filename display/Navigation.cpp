@@ -20,10 +20,12 @@ int WheelBuf = 3;
 namespace {
 constexpr int ViewRegion = 0, PreviewRegion = 1; // regions of CheckRange
 
-// Sets the wheel position the dispatcher compares with WheelBuf; mouse_z also when there is no mouse driver.
+// Sets the wheel position the dispatcher compares with WheelBuf; mouse_z also when there is no mouse driver,
+// and the copy the running tick works on.
 void SetWheel(int z) {
     position_mouse_z(z);
     mouse_z = z;
+    MouseZ = z;
 }
 
 bool Held(int flag) {
@@ -32,14 +34,14 @@ bool Held(int flag) {
 
 // The wheel over the editing view: the wheel position is the magnification, zoomed about the pointer.
 void ZoomView() {
-    if (mouse_z < Mag_min) {
+    if (MouseZ < Mag_min) {
         SetWheel(Mag_min);
         GridInPosX = GridInPosY = 0;
-    } else if (mouse_z > Mag_max) {
+    } else if (MouseZ > Mag_max) {
         SetWheel(Mag_max);
     }
     const int x = GetDataX(), y = GetDataY();
-    MagnifyFactor = mouse_z;
+    MagnifyFactor = MouseZ;
     GridInPosX -= GetDataX() - x;
     GridInPosY -= GetDataY() - y;
     SetBackRange();
@@ -52,7 +54,7 @@ void ZoomView() {
 
 // The wheel over the preview steps the preview's magnification and leaves the editing view's alone.
 void ZoomPreview() {
-    if (mouse_z < WheelBuf) {
+    if (MouseZ < WheelBuf) {
         if (PreviewZoom > 1) PreviewZoom--;
     } else if (PreviewZoom <= 3) {
         PreviewZoom++;
@@ -116,6 +118,7 @@ void ArrowKey(int &startEdge, int &endEdge, int &origin, int step, int field, in
 // A keyboard command: its action runs with the dispatcher stopped.
 int KeyCommand(int key) {
     remove_timer();
+    ReadMouse();
     NavigationKey(key);
     SetTimer();
     return 0;
@@ -123,10 +126,10 @@ int KeyCommand(int key) {
 } // namespace
 
 int GetDataX() {
-    return (mouse_x - GridPosX - 1) / MagnifyFactor + GridInPosX;
+    return (MouseX - GridPosX - 1) / MagnifyFactor + GridInPosX;
 }
 int GetDataY() {
-    return (mouse_y - GridPosY - 1) / MagnifyFactor + GridInPosY;
+    return (MouseY - GridPosY - 1) / MagnifyFactor + GridInPosY;
 }
 int GetDataScreenX(int x) {
     return (x - GridInPosX) * MagnifyFactor;

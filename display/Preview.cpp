@@ -1,5 +1,6 @@
 #include "display/Preview.h"
 
+#include "display/Blend.h"
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "picture/Picture.h"
@@ -59,19 +60,6 @@ void WriteRow(BITMAP *bitmap, int y, const unsigned *row) {
     }
 }
 
-// The weight Allegro's translucency blender gives alpha a.
-unsigned Weight(int a) {
-    return a ? a + 1 : 0;
-}
-
-// Allegro's 24-bit translucency blender (set_trans_blender): colour x drawn over y with weight n.
-// Only the low 24 bits are kept, so 32-bit arithmetic gives the library's result.
-unsigned Blend(unsigned x, unsigned y, unsigned n) {
-    const unsigned redBlue = (((x & 0xFF00FF) - (y & 0xFF00FF)) * n >> 8) + y;
-    const unsigned green = (((x & 0xFF00) - (y & 0xFF00)) * n >> 8) + (y & 0xFF00);
-    return (redBlue & 0xFF00FF) | (green & 0xFF00);
-}
-
 // The smear of a PAL television: four translucent copies of the plain row, shifted sideways, drawn over it
 // one after the other as draw_trans_sprite draws them. The plain row is padded with the mask colour, so
 // the columns a copy does not reach stay as they are.
@@ -89,8 +77,8 @@ void Smear(const SmearCopy (&copies)[4], const unsigned *paddedPlain, unsigned *
     const unsigned *plain = paddedPlain + Pad;
     const unsigned *p1 = plain - copies[0].offset, *p2 = plain - copies[1].offset;
     const unsigned *p3 = plain - copies[2].offset, *p4 = plain - copies[3].offset;
-    const unsigned n1 = Weight(copies[0].alpha), n2 = Weight(copies[1].alpha);
-    const unsigned n3 = Weight(copies[2].alpha), n4 = Weight(copies[3].alpha);
+    const unsigned n1 = BlendWeight(copies[0].alpha), n2 = BlendWeight(copies[1].alpha);
+    const unsigned n3 = BlendWeight(copies[2].alpha), n4 = BlendWeight(copies[3].alpha);
     for (int x = 0; x < FieldSizeX; x++)
         row[x] = SpritePixel(
             p4[x], SpritePixel(p3[x], SpritePixel(p2[x], SpritePixel(p1[x], plain[x], n1), n2), n3), n4);
@@ -98,7 +86,7 @@ void Smear(const SmearCopy (&copies)[4], const unsigned *paddedPlain, unsigned *
 
 // Draws a colour over a whole row, as a translucent line or fill does.
 void BlendRow(unsigned colour, int alpha, unsigned *row) {
-    const unsigned n = Weight(alpha);
+    const unsigned n = BlendWeight(alpha);
     for (int x = 0; x < FieldSizeX; x++) row[x] = Blend(colour, row[x], n);
 }
 
@@ -135,8 +123,8 @@ void PrevDrawer() {
                                  {PALblur / 4, z},
                                  {PALblur / 6, -z}};
     const bool television = CRTmode == 1 || CRTmode == 2;
-    const int brightness = Brightness > 128 ? Brightness - 128 : (Brightness < 128 ? 127 - Brightness : 0);
-    const unsigned brightnessColour = Brightness > 128 ? 0xFFFFFF : 0;
+    const int brightness = BrightnessAlpha();
+    const unsigned brightnessColour = BrightnessColour();
     unsigned plain[Pad + FieldSizeX + Pad], smeared[FieldSizeX], row[FieldSizeX];
     std::fill(plain, plain + Pad, MaskColour);
     std::fill(plain + Pad + FieldSizeX, plain + 2 * Pad + FieldSizeX, MaskColour);
@@ -165,10 +153,6 @@ void PrevBlitter() {
 void ShowZoomLocation() {
     if (MagnifyFactor <= Mag_min) return;
     const int z = PreviewZoom, m = MagnifyFactor;
-    set_clip_rect(screen, PreviewPosX, PreviewPosY, PreviewPosX + FieldSizeX - 1,
-                  PreviewPosY + FieldSizeY - 1);
-    rect(screen, (GridInPosX - PrevStartX) * z + PreviewPosX, (GridInPosY - PrevStartY) * z + PreviewPosY,
-         (GridInPosX + GridSizeX / m - PrevStartX) * z + PreviewPosX,
-         (GridInPosY + GridSizeY / m - PrevStartY) * z + PreviewPosY, ZoomRectCol);
-    set_clip_rect(screen, 0, 0, GuiSizeX - 1, GuiSizeY - 1);
+    rect(PreviewOnScreen, (GridInPosX - PrevStartX) * z, (GridInPosY - PrevStartY) * z,
+         (GridInPosX + GridSizeX / m - PrevStartX) * z, (GridInPosY + GridSizeY / m - PrevStartY) * z, ZoomRectCol);
 }

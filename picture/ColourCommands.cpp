@@ -39,7 +39,7 @@ void SetBlockCol(unsigned char colour) {
         if (!InsidePicture(x, y)) return;
         const unsigned char under = BmpPixel(x, y);
         if (under == colour) return;
-        if (mouse_b != MButtBuf) StoreUndo(); // the first tick of the click
+        if (MouseB != MButtBuf) StoreUndo(); // the first tick of the click
         SetBlkCol(cx, cy, under, colour);
     }
     GridDrawer(GridCol);

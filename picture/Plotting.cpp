@@ -2,6 +2,7 @@
 
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
+#include "shell/Dispatcher.h"
 
 #include <allegro.h>
 
@@ -17,7 +18,7 @@ bool SlotsAdmit(int n, int k, unsigned char colour) {
 unsigned char ReusedColour(int k) {
     const unsigned char lower = ConvChr[0][8][k];
     const unsigned char higher = ConvChr[1][8][k];
-    const bool right = mouse_b & 2;
+    const bool right = MouseB & 2;
     const bool swapped = higher == DrawCol1 || lower == DrawCol2;
     return right != swapped ? higher : lower;
 }

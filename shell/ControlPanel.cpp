@@ -112,12 +112,11 @@ int my_button_proc(int msg, DIALOG *d, int c) {
         RButt = 2;
     else
         RButt = 0;
-    int result = d_button_proc(msg, d, c);
-    if (result == D_CLOSE && d->dp3) {
-        SelCol = static_cast<unsigned char>(d->d1);
-        return reinterpret_cast<Command>(d->dp3)();
-    }
-    return result;
+    const int result = d_button_proc(msg, d, c);
+    if (result != D_CLOSE) return result;
+    if (!d->dp3) return D_O_K; // only a confirmed quit may close the panel
+    SelCol = static_cast<unsigned char>(d->d1);
+    return reinterpret_cast<Command>(d->dp3)();
 }
 
 void AFLIbuttonCol() {

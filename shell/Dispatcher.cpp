@@ -32,6 +32,9 @@ int colbuf = 0;
 int ZoomRectColCnt = 0;
 const int ZoomRectSpeed = 60;
 int TempPosX = 0, TempPosY = 0;
+int MouseX = 0, MouseY = 0;
+int MouseZ = 0;
+int MouseB = 0;
 
 namespace {
 constexpr int LeftButton = 1, RightButton = 2, MiddleButton = 4;
@@ -39,7 +42,7 @@ constexpr int ViewRegion = 0, PreviewRegion = 1, ToolBarRegion = 2;
 constexpr int StatusTextCol = 0x80ffff, StatusBackCol = 0x252a49;
 
 bool PressEdge() {
-    return mouse_b != MButtBuf;
+    return MouseB != MButtBuf;
 }
 bool ShiftHeld() {
     return key_shifts & KB_SHIFT_FLAG;
@@ -87,8 +90,8 @@ void AnimateZoomRectangle() {
 // Picks up a press on the preview: the zoomed view is centred on the clicked point.
 void CentreViewOnPreviewClick() {
     if (!PressEdge() || PreviewZoom != 1 || MagnifyFactor <= Mag_min) return;
-    GridInPosX = mouse_x - PreviewPosX - (GridSizeX / MagnifyFactor) / 2;
-    GridInPosY = mouse_y - PreviewPosY - (GridSizeY / MagnifyFactor) / 2;
+    GridInPosX = MouseX - PreviewPosX - (GridSizeX / MagnifyFactor) / 2;
+    GridInPosY = MouseY - PreviewPosY - (GridSizeY / MagnifyFactor) / 2;
     SetBackRange();
     GridDrawer(GridCol);
     PrevBlitter();
@@ -106,7 +109,7 @@ bool RepeatDue() {
 }
 
 void ToolBarClick(bool left) {
-    const int column = (mouse_x - TBPosX) / TButtSize;
+    const int column = (MouseX - TBPosX) / TButtSize;
     if (RepeatDue()) {
         if (column == 2) {
             if (DrawMode != 0) {
@@ -200,7 +203,7 @@ void EndShapeDrag() {
 
 // A tick without buttons: the wheel zooms, a drag ends, the outlines follow the pointer.
 void NoButton() {
-    if (mouse_z != WheelBuf) {
+    if (MouseZ != WheelBuf) {
         Zoomer();
         return;
     }
@@ -210,8 +213,8 @@ void NoButton() {
     if (GUIregion == ViewRegion) {
         TempPosX2 = TempPosX = TempStartX = GetDataX();
         TempPosY2 = TempPosY = TempStartY = GetDataY();
-        mousestartx = mouse_x;
-        mousestarty = mouse_y;
+        mousestartx = MouseX;
+        mousestarty = MouseY;
     }
 }
 } // namespace
@@ -220,16 +223,23 @@ void SetTimer() {
     install_int_ex(GetControls, MSEC_TO_TIMER(ControlTimer));
 }
 
+void ReadMouse() {
+    MouseX = mouse_x;
+    MouseY = mouse_y;
+    MouseZ = mouse_z;
+    MouseB = mouse_b;
+}
+
 void BuffPos() {
-    WheelBuf = mouse_z;
-    MButtBuf = mouse_b;
-    mouse_x_buf = mouse_x;
-    mouse_y_buf = mouse_y;
+    WheelBuf = MouseZ;
+    MButtBuf = MouseB;
+    mouse_x_buf = MouseX;
+    mouse_y_buf = MouseY;
     PrevGUIregion = GUIregion;
 }
 
 int CheckRange() {
-    const int x = mouse_x, y = mouse_y;
+    const int x = MouseX, y = MouseY;
     if (GridPosX < x && x < GridPosX + GridSizeX && GridPosY < y && y < GridPosY + GridSizeY &&
         x < (FieldSizeX - GridInPosX) * MagnifyFactor + GridPosX &&
         y < (FieldSizeY - GridInPosY) * MagnifyFactor + GridPosY)
@@ -247,6 +257,7 @@ void GetControls() {
     }
     poll_mouse();
     poll_keyboard();
+    ReadMouse();
     CalcActChar();
     AdvanceBlink();
 
@@ -257,7 +268,7 @@ void GetControls() {
         GridBlitter(); // wipes outlines left on the view
     AnimateZoomRectangle();
 
-    const bool left = mouse_b & LeftButton, right = mouse_b & RightButton;
+    const bool left = MouseB & LeftButton, right = MouseB & RightButton;
     if ((left || right) && GUIregion == ToolBarRegion)
         RepeatCounter = RepeatCounter > 0 ? RepeatCounter - 1 : RepeatSpeed2;
 
@@ -272,7 +283,7 @@ void GetControls() {
         } else if (GUIregion == ToolBarRegion) {
             ToolBarClick(left);
         }
-    } else if (mouse_b & MiddleButton) {
+    } else if (MouseB & MiddleButton) {
         if (GUIregion == ViewRegion) PanView();
     } else {
         NoButton();

@@ -34,6 +34,8 @@ BITMAP *ClipboardSprite = nullptr;
 BITMAP *Preview = nullptr;
 BITMAP *CRTpreview = nullptr;
 BITMAP *ToolBar = nullptr;
+BITMAP *ViewOnScreen = nullptr;
+BITMAP *PreviewOnScreen = nullptr;
 
 char ConfigPath[PathSize];
 const char ConfigFile[] = "Pixolith.cfg";
@@ -218,6 +220,10 @@ void CreateBitmaps() {
     Preview = create_bitmap(FieldSizeX, FieldSizeY);
     CRTpreview = create_bitmap(FieldSizeX, FieldSizeY);
     ToolBar = create_bitmap(TBSizeX, TBSizeY);
+    // Their own clip rectangles keep outlines inside, and the screen's clip is never changed: the
+    // dispatcher and the dialog loop both draw on the screen.
+    ViewOnScreen = create_sub_bitmap(screen, GridPosX, GridPosY, GridSizeX, GridSizeY);
+    PreviewOnScreen = create_sub_bitmap(screen, PreviewPosX, PreviewPosY, FieldSizeX, FieldSizeY);
 }
 
 static void Destroy(BITMAP *&bitmap) {
@@ -231,6 +237,8 @@ void DestroyBitmaps() {
     Destroy(ClipboardSprite);
     Destroy(CRTpreview);
     Destroy(ToolBar);
+    Destroy(ViewOnScreen);
+    Destroy(PreviewOnScreen);
 }
 
 // ---------------------------------------------------------------- quitting

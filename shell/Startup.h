@@ -27,6 +27,8 @@ extern BITMAP *ClipboardSprite; ///< the clipboard overlay over the editing view
 extern BITMAP *Preview;         ///< the true-size preview, plain
 extern BITMAP *CRTpreview;      ///< the preview with the television look, as shown
 extern BITMAP *ToolBar;         ///< the tool bar
+extern BITMAP *ViewOnScreen;    ///< the editing view's area of the screen: outlines drawn there stay inside it
+extern BITMAP *PreviewOnScreen; ///< the preview's area of the screen, likewise
 
 constexpr int PathSize = 480;     ///< size of every path buffer, terminating zero included
 extern char ConfigPath[PathSize]; ///< full path of the configuration file
@@ -61,9 +63,9 @@ void WriteConfig();
 /// Copies a path into a path buffer, cut to 479 characters.
 void CopyPath(char *buffer, const char *path);
 
-/// Creates the five off-screen bitmaps.
+/// Creates the five off-screen bitmaps and the two screen areas.
 void CreateBitmaps();
-/// Destroys the five off-screen bitmaps.
+/// Destroys the five off-screen bitmaps and the two screen areas.
 void DestroyBitmaps();
 
 /// Calls the file selector with a 480-byte path buffer.

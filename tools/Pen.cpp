@@ -80,7 +80,7 @@ void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour) {
 }
 
 void DrawBmpData(int x, int y, unsigned char colour) {
-    if (MButtBuf == mouse_b) { // the stroke goes on: join the previous position
+    if (MButtBuf == MouseB) { // the stroke goes on: join the previous position
         if (x != TempPosX2 || y != TempPosY2) {
             DrawBmpLine(TempPosX2, TempPosY2, x, y, colour);
             GridDrawer(GridCol);
@@ -106,42 +106,35 @@ void LineShape() {
 
 // True when neither the pointer nor the flashing colour changed since the previous tick.
 static bool OutlineUnchanged() {
-    return mouse_x == mouse_x_buf && mouse_y == mouse_y_buf && colbuf == FlashingColor;
+    return MouseX == mouse_x_buf && MouseY == mouse_y_buf && colbuf == FlashingColor;
 }
 
-static void ClipToView() {
-    set_clip_rect(screen, GridPosX, GridPosY, GridPosX + GridSizeX - 1, GridPosY + GridSizeY - 1);
-}
-
-static void ClipToWindow() {
-    set_clip_rect(screen, 0, 0, GuiSizeX, GuiSizeY);
+// A circle on the screen, kept inside the editing view.
+static void CircleInView(int x, int y, int radius) {
+    circle(ViewOnScreen, x - GridPosX, y - GridPosY, radius, FlashingColor);
 }
 
 void PenPreview() {
     if (OutlineUnchanged()) return;
     if (DrawMode > 3 || GUIregion != 0 || PenDiameter <= 4) return;
     GridBlitter();
-    ClipToView();
     // centre of the zoomed picture pixel under the pointer
     const int m = MagnifyFactor;
-    const int cx = mouse_x - (mouse_x - GridPosX - 1) % m + m / 2 - 1;
-    const int cy = mouse_y - (mouse_y - GridPosY - 1) % m + m / 2 - 1;
-    circle(screen, cx, cy, (PenDiameter / 4 - 1) * m, FlashingColor);
-    ClipToWindow();
+    const int cx = MouseX - (MouseX - GridPosX - 1) % m + m / 2 - 1;
+    const int cy = MouseY - (MouseY - GridPosY - 1) % m + m / 2 - 1;
+    CircleInView(cx, cy, (PenDiameter / 4 - 1) * m);
 }
 
 void ShapePreview() {
     if (OutlineUnchanged() || !ShapeDrawn || GUIregion != 0) return;
     GridBlitter();
     if (DrawMode == 1) {
-        fastline(screen, mousestartx, mousestarty, mouse_x, mouse_y, FlashingColor);
+        fastline(screen, mousestartx, mousestarty, MouseX, MouseY, FlashingColor);
     } else if (DrawMode == 2) {
-        rect(screen, mousestartx, mousestarty, mouse_x, mouse_y, FlashingColor);
+        rect(screen, mousestartx, mousestarty, MouseX, MouseY, FlashingColor);
     } else if (DrawMode == 3) {
-        const int dx = mouse_x - mousestartx, dy = mouse_y - mousestarty;
+        const int dx = MouseX - mousestartx, dy = MouseY - mousestarty;
         const int r = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-        ClipToView();
-        circle(screen, mousestartx, mousestarty, r, FlashingColor);
-        ClipToWindow();
+        CircleInView(mousestartx, mousestarty, r);
     }
 }

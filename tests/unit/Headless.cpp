@@ -1,5 +1,6 @@
 #include "Headless.h"
 
+#include "display/EditView.h"
 #include "display/Navigation.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
@@ -20,6 +21,7 @@ void StartHeadless(int screenW, int screenH) {
     _rgb_r_shift_24 = 16;
     _rgb_g_shift_24 = 8;
     _rgb_b_shift_24 = 0;
+    DestroyBitmaps(); // the screen areas go with the screen
     if (screen) destroy_bitmap(screen);
     screen = create_bitmap(screenW, screenH);
     clear_to_color(screen, 0);
@@ -31,6 +33,14 @@ void StartHeadlessLayout(int m) {
     StartHeadless(GuiSizeX, GuiSizeY);
     DestroyBitmaps();
     CreateBitmaps();
+}
+
+void AllegroBrightnessFill(BITMAP *bitmap, int x2, int y2) {
+    if (!BrightnessAlpha()) return;
+    set_trans_blender(0, 0, 0, BrightnessAlpha());
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    rectfill(bitmap, 0, 0, x2, y2, static_cast<int>(BrightnessColour()));
+    solid_mode();
 }
 
 int PixelAt(BITMAP *bitmap, int x, int y) {

@@ -14,5 +14,8 @@ void StartHeadlessLayout(int m);
 /// (the compact layout rewrites the menu buttons' widths and captions).
 void PlacePanelFor(int m);
 
+/// The brightness slider's fill drawn the library's way, a translucent rectfill over (0, 0)..(x2, y2).
+void AllegroBrightnessFill(BITMAP *bitmap, int x2, int y2);
+
 /// Colour 0xRRGGBB of a pixel of a 24-bit bitmap.
 int PixelAt(BITMAP *bitmap, int x, int y);

@@ -237,9 +237,11 @@ TEST_F(DispatcherTest, LeavingTheViewWipesItsOutlinesOnce) {
     }
 }
 
-TEST_F(DispatcherTest, ATickDuringAnotherOnlyRemembersTheMouse) {
-    PointAtToolBar(3); // a press here would choose the line tool
-    mouse_z = 9;
+// Ticks never overlap with the library's single timer thread; if one did, it would act on nothing and
+// leave the running tick's copy of the mouse alone.
+TEST_F(DispatcherTest, ATickDuringAnotherActsOnNothingAndAPressMadeMeanwhileCountsAfterwards) {
+    PointAtToolBar(3); // a press here chooses the line tool
+    MouseX = MouseY = MouseZ = MouseB = 0; // the running tick's copy
     InputProcessing = 1;
     ClashTimer = 40;
     RepeatCounter = 15;
@@ -247,11 +249,8 @@ TEST_F(DispatcherTest, ATickDuringAnotherOnlyRemembersTheMouse) {
     const int regionBefore = GUIregion;
     std::vector<unsigned char> picture(std::begin(BmpData), std::end(BmpData));
     Tick(Left);
-    EXPECT_EQ(MButtBuf, Left);
-    EXPECT_EQ(WheelBuf, 9);
-    EXPECT_EQ(mouse_x_buf, mouse_x);
-    EXPECT_EQ(mouse_y_buf, mouse_y);
-    EXPECT_EQ(PrevGUIregion, regionBefore);
+    EXPECT_EQ(MouseB, 0) << "the running tick's copy is not touched";
+    EXPECT_EQ(MouseX, 0);
     EXPECT_EQ(GUIregion, regionBefore) << "the region is not looked at";
     EXPECT_EQ(InputProcessing.load(), 1) << "the running tick clears the flag";
     EXPECT_EQ(ClashTimer, 40);
@@ -260,10 +259,10 @@ TEST_F(DispatcherTest, ATickDuringAnotherOnlyRemembersTheMouse) {
     EXPECT_EQ(DrawMode, 0);
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), BmpData));
 
-    // The press happened during the long tick: afterwards it is no press edge.
+    // The running tick stores the state it acted on, so the press is an edge at the next tick.
     InputProcessing = 0;
     Tick(Left);
-    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(DrawMode, 1);
     EXPECT_EQ(InputProcessing.load(), 0);
     EXPECT_EQ(ClashTimer, 39);
 }
@@ -317,6 +316,7 @@ TEST_F(DispatcherTest, RegionsEndOneScreenPixelInsideEveryEdge) {
         GridInPosY = c.originY;
         mouse_x = c.x;
         mouse_y = c.y;
+        ReadMouse();
         EXPECT_EQ(CheckRange(), c.region) << c.where;
     }
     // A tick finds the same region and keeps it as the previous one.

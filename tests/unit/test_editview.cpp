@@ -2,6 +2,7 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
 
@@ -308,34 +309,40 @@ TEST_F(EditView, ClashAndCompensationColours) {
     }
 }
 
-TEST_F(EditView, BrightnessOverlayMatchesAllegrosTranslucentFill) {
+// The brightness fill is blended into every square's colour as it is drawn; the result must be the
+// library's translucent fill over the finished squares, pixel for pixel, with the grid lines unblended.
+TEST_F(EditView, BrightnessMatchesAllegrosTranslucentFillOverTheWholeView) {
     struct Case {
-        int brightness, colour, alpha; // alpha < 0: no overlay
+        int brightness, m, crt;
     };
-    const Case cases[] = {
-        {0, 0x000000, 127}, {127, 0x000000, 0}, {128, 0, -1}, {129, 0xFFFFFF, 1}, {255, 0xFFFFFF, 127},
-    };
-    BITMAP *reference = create_bitmap(1, 1);
-    BmpPixel(1, 1) = 2;
+    const Case cases[] = {{0, 4, 0}, {127, 4, 0}, {129, 4, 0}, {140, 8, 2}, {255, 4, 0}, {60, 6, 3}};
+    Keep<int> keepCrt{CRTmode};
+    for (int x = 0; x < 16; x++) BmpPixel(x, 3) = static_cast<unsigned char>(x); // every colour once
+    for (int x = 0; x < 3; x++) BmpPixel(40 + x, 0) = static_cast<unsigned char>(x + 1); // a clash
+    DetectClashes();
+    ClashTestMode = 1;
+    BlinkOn = 1; // marked squares get outlines
+    BITMAP *reference = create_bitmap(GridSizeX, GridSizeY);
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << "brightness " << c.brightness);
+        SCOPED_TRACE(::testing::Message() << "brightness " << c.brightness << " zoom " << c.m);
+        CRTmode = c.crt;
+        GridMode = 0; // lines first left out, then checked on their own below
+        Brightness = 128;
+        Draw(c.m);
+        blit(DrawGrid, reference, 0, 0, 0, 0, GridSizeX, GridSizeY);
+        const int plain = PixelAt(reference, 100, 100);
         Brightness = c.brightness;
-        Draw(4);
-        // view pixel (x, y) shows a square of the given colour with the overlay on top
-        const int points[][3] = {{5, 5, Red}, {100, 100, Grey}, {GridSizeX - 1, GridSizeY - 1, Grey}};
-        for (const auto &p : points) {
-            clear_to_color(reference, p[2]);
-            if (c.alpha >= 0) {
-                set_trans_blender(0, 0, 0, c.alpha);
-                drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-                rectfill(reference, 0, 0, 0, 0, c.colour);
-                solid_mode();
-            }
-            EXPECT_TRUE(PixelIs(DrawGrid, p[0], p[1], PixelAt(reference, 0, 0)));
-        }
-        EXPECT_TRUE(PixelIs(DrawGrid, 0, 10, CellLine)); // grid lines go on top, unblended
+        AllegroBrightnessFill(reference, GridSizeX, GridSizeY);
+        Draw(c.m);
+        int differing = 0;
+        for (int y = 0; y < GridSizeY; y++)
+            for (int x = 0; x < GridSizeX; x++) differing += PixelAt(DrawGrid, x, y) != PixelAt(reference, x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(PixelAt(DrawGrid, 100, 100) != plain, c.brightness != 127); // 127 is no fill, like 128
+        GridMode = 2;
+        Draw(c.m);
+        EXPECT_TRUE(PixelIs(DrawGrid, 8 * c.m, 100, CellLine)); // grid lines go on top, unblended
     }
-    EXPECT_NE(PixelAt(reference, 0, 0), Grey); // the overlay at 255 does change a pixel
     destroy_bitmap(reference);
 }
 

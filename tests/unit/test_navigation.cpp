@@ -40,16 +40,19 @@ class NavigationTest : public ::testing::Test {
         GridInPosY = y;
         WheelBuf = m;
         mouse_z = m;
+        ReadMouse(); // what a tick copies
     }
     // The pointer over the middle of picture pixel (x, y) in the editing view.
     static void PointAtPicture(int x, int y) {
         mouse_x = GridPosX + 1 + (x - GridInPosX) * MagnifyFactor + MagnifyFactor / 2;
         mouse_y = GridPosY + 1 + (y - GridInPosY) * MagnifyFactor + MagnifyFactor / 2;
+        ReadMouse(); // what a tick copies
         ASSERT_EQ(CheckRange(), 0);
     }
     static void PointAtPreview() {
         mouse_x = PreviewPosX + 100;
         mouse_y = PreviewPosY + 50;
+        ReadMouse(); // what a tick copies
         ASSERT_EQ(CheckRange(), 1);
     }
 };
@@ -63,6 +66,7 @@ TEST_F(NavigationTest, GetDataMapsTheFirstScreenColumnsOfTheView) {
     for (const Case &c : cases) {
         mouse_x = GridPosX + c.offset;
         mouse_y = GridPosY + c.offset;
+        ReadMouse(); // what a tick copies
         EXPECT_EQ(GetDataX(), c.picture) << "offset " << c.offset;
         EXPECT_EQ(GetDataY(), c.picture - 10) << "offset " << c.offset;
     }
@@ -177,6 +181,7 @@ TEST_F(NavigationTest, WheelZoomKeepsThePicturePixelUnderThePointer) {
         View(c.m, c.x, c.y);
         PointAtPicture(c.pictureX, c.pictureY);
         mouse_z = c.wheel;
+        ReadMouse(); // what a tick copies
         Zoomer();
         EXPECT_EQ(MagnifyFactor, c.wheel);
         EXPECT_EQ(GetDataX(), c.pictureX) << "zoom " << c.m << " to " << c.wheel;
@@ -193,6 +198,7 @@ TEST_F(NavigationTest, WheelZoomIsClampedToItsLimits) {
         View(10, 100, 60);
         PointAtPicture(120, 70);
         mouse_z = c.wheel;
+        ReadMouse(); // what a tick copies
         Zoomer();
         EXPECT_EQ(MagnifyFactor, c.expected) << "wheel " << c.wheel;
         EXPECT_EQ(mouse_z, c.expected) << "wheel " << c.wheel;
@@ -210,6 +216,7 @@ TEST_F(NavigationTest, WheelOverThePreviewStepsThePreviewZoomOnly) {
         PreviewZoom = static_cast<unsigned char>(c.zoom);
         PointAtPreview();
         mouse_z = WheelBuf + c.turn;
+        ReadMouse(); // what a tick copies
         Zoomer();
         EXPECT_EQ(PreviewZoom, c.expected) << "zoom " << c.zoom << " turn " << c.turn;
         EXPECT_EQ(MagnifyFactor, 6);
@@ -221,8 +228,10 @@ TEST_F(NavigationTest, WheelElsewhereDoesNothing) {
     View(6, 40, 40);
     mouse_x = GuiSizeX - 1;
     mouse_y = 1;
+    ReadMouse(); // what a tick copies
     ASSERT_EQ(CheckRange(), -1);
     mouse_z = 9;
+    ReadMouse(); // what a tick copies
     Zoomer();
     EXPECT_EQ(MagnifyFactor, 6);
     EXPECT_EQ(PreviewZoom, 1);

@@ -180,6 +180,7 @@ TEST_F(PenTest, OneUndoSnapshotPerStroke) {
     const unsigned char start = UndoPointer;
     MButtBuf = 0;
     mouse_b = 1; // the press: a new stroke
+    ReadMouse(); // what a tick copies
     DrawBmpData(50, 60, 1);
     EXPECT_EQ(UndoPointer, static_cast<unsigned char>(start + 1));
     EXPECT_EQ(PaintedPixels(), (Pixels{{50, 60}}));
@@ -197,6 +198,7 @@ TEST_F(PenTest, OneUndoSnapshotPerStroke) {
 
     MButtBuf = 0; // released and pressed again with the right button: the next stroke
     mouse_b = 2;
+    ReadMouse(); // what a tick copies
     DrawBmpData(80, 90, 2);
     EXPECT_EQ(UndoPointer, static_cast<unsigned char>(start + 2));
     EXPECT_EQ(BmpPixel(80, 90), 2);
@@ -209,6 +211,7 @@ void PointAtPicture(int x, int y) {
     GridInPosX = GridInPosY = 0;
     mouse_x = GridPosX + 1 + 4 * x + 1;
     mouse_y = GridPosY + 1 + 4 * y + 1;
+    ReadMouse(); // what a tick copies
 }
 
 TEST_F(PenTest, LineCommitUsesTheButtonsColourAndEndsUnderThePointer) {
@@ -296,6 +299,7 @@ TEST_F(OutlineTest, RubberBandOfEachShape) {
     mousestarty = 300;
     mouse_x = 230;
     mouse_y = 340;
+    ReadMouse(); // what a tick copies
     struct Case {
         int mode;
         int x, y, colour;
@@ -320,6 +324,7 @@ TEST_F(OutlineTest, CircleBandIsClippedToTheView) {
     mousestarty = GridPosY + 100;
     mouse_x = mousestartx + 30;
     mouse_y = mousestarty;
+    ReadMouse(); // what a tick copies
     ShapePreview();
     EXPECT_EQ(PixelAt(screen, GridPosX + 50, GridPosY + 100), Flash);
     EXPECT_EQ(PixelAt(screen, GridPosX - 10, GridPosY + 100), ScreenCol);
@@ -331,6 +336,7 @@ TEST_F(OutlineTest, NoRubberBandWithoutADragOrOutsideTheView) {
     mousestarty = 300;
     mouse_x = 230;
     mouse_y = 340;
+    ReadMouse(); // what a tick copies
     ShapePreview(); // no drag under way
     GUIregion = -1;
     ShapeDrawn = 1;

@@ -2,6 +2,7 @@
 
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
+#include "shell/Dispatcher.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -131,6 +132,7 @@ TEST_F(Plotting, CarefulPixelFollowsTheClashMode) {
             AFLImode = static_cast<unsigned char>(c.afli);
             ClashTestMode = *mode - '0';
             mouse_b = c.right ? 2 : 0;
+            ReadMouse(); // what a tick copies
             InitBmp();
             PaintCell(c.x0, c.y0, c.after);
             std::memcpy(expected, BmpData, sizeof BmpData);

@@ -144,7 +144,7 @@ void AllegroLook(const Look &look, int zoom, bool television, BITMAP *out) {
         }
         solid_mode();
     }
-    BrightnessOverlay(out, FieldSizeX, FieldSizeY);
+    AllegroBrightnessFill(out, FieldSizeX, FieldSizeY);
 }
 
 Look LookOf(int zoom, int blur) {

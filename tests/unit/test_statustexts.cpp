@@ -7,6 +7,7 @@
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
 #include "shell/StatusTexts.h"
+#include "shell/Dispatcher.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
 #include "tools/Shapes.h"
@@ -119,6 +120,7 @@ TEST_F(StatusTest, CellLineOfTheFirstAndTheLastCell) {
         ActChrBuf = -1;
         mouse_x = GridPosX + 1 + c.m * c.pictureX; // the first screen pixel of the picture pixel
         mouse_y = GridPosY + 1 + c.m * c.pictureY;
+        ReadMouse(); // what a tick copies
         CalcActChar();
         SCOPED_TRACE(c.line.text);
         EXPECT_EQ(ActChar, c.cell);
@@ -133,15 +135,18 @@ TEST_F(StatusTest, CellLineIsKeptWhenTheCellStaysOrThePointerLeavesTheView) {
     ActChrBuf = -1;
     mouse_x = GridPosX + 1 + 4 * 17;
     mouse_y = GridPosY + 1 + 4 * 33;
+    ReadMouse(); // what a tick copies
     CalcActChar();
     EXPECT_EQ(ActChar, 2 + 4 * 40);
 
     clear_to_color(screen, Clear);
     mouse_x += 3; // the same cell
+    ReadMouse(); // what a tick copies
     CalcActChar();
     ExpectScreen({});
 
     mouse_x = 5; // the margin left of the view
+    ReadMouse(); // what a tick copies
     CalcActChar();
     ExpectScreen({});
     EXPECT_EQ(ActChar, 162);
@@ -156,6 +161,7 @@ TEST_F(StatusTest, MagnifiedPreviewFollowsTheCell) {
         ActChrBuf = -1;
         mouse_x = GridPosX + 1 + 4 * 160;
         mouse_y = GridPosY + 1 + 4 * 100;
+        ReadMouse(); // what a tick copies
         CalcActChar();
         int redrawn = 0;
         for (int y = 0; y < FieldSizeY; y++)
