@@ -12,6 +12,7 @@
 
 #include <allegro.h>
 #include <cstdio>
+#include <cstdlib>
 
 extern "C" {
 extern void *allegro_icon; // the X11 window icon, read when the library starts
@@ -48,7 +49,8 @@ int main(int argc, char *argv[]) {
     allegro_icon = PixolithIcon;
     set_uformat(U_ASCII);
     if (allegro_init() != 0) {
-        std::fprintf(stderr, "Pixolith: cannot start: %s\n", allegro_error);
+        std::fprintf(stderr, "Pixolith: cannot start: %s\n",
+                     StartFailureReason(allegro_error, std::getenv("DISPLAY")).c_str());
         return 1;
     }
     set_close_button_callback(CloseButton);

@@ -47,6 +47,14 @@ const char *IniPath = nullptr;
 std::atomic<int> CloseButtState{0};
 std::atomic<int> PrevRightClick{0};
 
+// ---------------------------------------------------------------- start-up
+
+std::string StartFailureReason(const char *allegroError, const char *display) {
+    if (allegroError && *allegroError) return allegroError;
+    if (!display || !*display) return "no X display is set (DISPLAY is empty); Pixolith needs an X11 desktop";
+    return std::string("the X display \"") + display + "\" cannot be opened";
+}
+
 // ---------------------------------------------------------------- layout
 
 int ChooseMagnification(int desktopW, int desktopH) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 struct BITMAP;
 
@@ -42,6 +43,10 @@ extern std::atomic<int> CloseButtState; ///< non-zero after the window's close b
 extern std::atomic<int> PrevRightClick; ///< 1 when the preview was right-clicked: the main loop exports a PNG
 
 extern const char *PixolithIcon[]; ///< the 32 x 32 window icon in XPM form
+
+/// Why the library could not start: its own error text, or when that is empty what the X display setting
+/// (the DISPLAY variable, null when unset) tells.
+std::string StartFailureReason(const char *allegroError, const char *display);
 
 /// Magnification the editing view gets on a desktop of W x H pixels: 4, 3 or 2.
 int ChooseMagnification(int desktopW, int desktopH);

@@ -260,3 +260,16 @@ TEST_F(Config, AnUnwritableFileStopsNothing) {
     WriteConfig();
     EXPECT_FALSE(exists(path));
 }
+
+TEST(StartFailure, TheMessageSaysWhyEvenWithoutTheLibrarysText) {
+    struct Case {
+        const char *allegroError, *display, *reason;
+    };
+    const Case cases[] = {
+        {"Unable to find a suitable graphics driver", ":0", "Unable to find a suitable graphics driver"},
+        {"", nullptr, "no X display is set (DISPLAY is empty); Pixolith needs an X11 desktop"},
+        {"", "", "no X display is set (DISPLAY is empty); Pixolith needs an X11 desktop"},
+        {nullptr, ":77", "the X display \":77\" cannot be opened"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(StartFailureReason(c.allegroError, c.display), c.reason);
+}
