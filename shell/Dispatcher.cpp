@@ -220,6 +220,8 @@ void NoButton() {
 } // namespace
 
 void SetTimer() {
+    // the library's null system, started without a display, has no timer service to install
+    if (system_driver && system_driver->id == SYSTEM_NONE) return;
     install_int_ex(GetControls, MSEC_TO_TIMER(ControlTimer));
 }
 

@@ -24,7 +24,7 @@ extern int MouseX, MouseY;           ///< pointer position as the running tick r
 extern int MouseZ;                   ///< wheel position as the running tick read it
 extern int MouseB;                   ///< mouse button bits as the running tick read it
 
-/// Installs the dispatcher with the timer service.
+/// Installs the dispatcher with the timer service (nothing without a display: there is no timer).
 void SetTimer();
 /// One tick of the dispatcher.
 void GetControls();

@@ -43,6 +43,17 @@ void AllegroBrightnessFill(BITMAP *bitmap, int x2, int y2) {
     solid_mode();
 }
 
+bool TextShown(int x, int y, int fg, int bg, const std::string &text) {
+    const int w = 8 * static_cast<int>(text.size());
+    BITMAP *expected = create_bitmap(w, 8);
+    textprintf_ex(expected, font, 0, 0, fg, bg, "%s", text.c_str());
+    bool same = true;
+    for (int j = 0; j < 8 && same; j++)
+        for (int i = 0; i < w && same; i++) same = PixelAt(screen, x + i, y + j) == PixelAt(expected, i, j);
+    destroy_bitmap(expected);
+    return same;
+}
+
 int PixelAt(BITMAP *bitmap, int x, int y) {
     return getpixel(bitmap, x, y) & 0xFFFFFF;
 }

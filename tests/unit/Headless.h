@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <string>
+
 /// Starts Allegro once with the null system driver, 24-bit colour in 0xRRGGBB order,
 /// and aims `screen` at a memory bitmap of the given size (replacing any earlier one).
 void StartHeadless(int screenW = 1300, int screenH = 1030);
@@ -16,6 +18,9 @@ void PlacePanelFor(int m);
 
 /// The brightness slider's fill drawn the library's way, a translucent rectfill over (0, 0)..(x2, y2).
 void AllegroBrightnessFill(BITMAP *bitmap, int x2, int y2);
+
+/// Whether the screen shows the text at (x, y) in Allegro's font, pixel for pixel.
+bool TextShown(int x, int y, int fg, int bg, const std::string &text);
 
 /// Colour 0xRRGGBB of a pixel of a 24-bit bitmap.
 int PixelAt(BITMAP *bitmap, int x, int y);

@@ -653,6 +653,23 @@ TEST_F(DispatcherTest, CtrlClickInTheFLIStripSetsTheStripColourOfItsCellColumn) 
     }
 }
 
+// Ctrl-clicking a pixel that already has the colour changes nothing: no undo step, no redraw.
+TEST_F(DispatcherTest, CtrlClickOnAPixelOfTheSameColourStoresNoStepAndDrawsNothing) {
+    ClearPicture();
+    BmpPixel(82, 41) = DrawCol1;
+    PointAtPixel(82, 41);
+    Tick(0);
+    const unsigned char undoBefore = UndoPointer;
+    clear_to_color(DrawGrid, 0x123456);
+    key_shifts = KB_CTRL_FLAG;
+    Tick(Left);
+    Tick(Left);
+    key_shifts = 0;
+    Tick(0);
+    EXPECT_EQ(UndoPointer, undoBefore);
+    EXPECT_EQ(PixelAt(DrawGrid, 0, 0), 0x123456) << "the view was not redrawn";
+}
+
 TEST_F(DispatcherTest, LineToolCommitsFromTheLastFreePositionToTheRelease) {
     struct Case {
         int buttons;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 // Layout of magnification 3, the editing view at factor m with its origin at (x, y).
 class NavigationTest : public ::testing::Test {
@@ -184,6 +186,9 @@ TEST_F(NavigationTest, WheelZoomKeepsThePicturePixelUnderThePointer) {
         ReadMouse(); // what a tick copies
         Zoomer();
         EXPECT_EQ(MagnifyFactor, c.wheel);
+        EXPECT_TRUE(TextShown(TxtInfoPosX, TxtInfoPosY + 52, 0x80ffff, 0x252a49,
+                              "Zoom: " + std::to_string(c.wheel) + "X "))
+            << "zoom " << c.wheel;
         EXPECT_EQ(GetDataX(), c.pictureX) << "zoom " << c.m << " to " << c.wheel;
         EXPECT_EQ(GetDataY(), c.pictureY) << "zoom " << c.m << " to " << c.wheel;
     }
@@ -204,6 +209,22 @@ TEST_F(NavigationTest, WheelZoomIsClampedToItsLimits) {
         EXPECT_EQ(mouse_z, c.expected) << "wheel " << c.wheel;
         if (c.expected == 3) EXPECT_EQ(GridInPosX + GridInPosY, 0);
     }
+}
+
+// The dialog loop may move Allegro's mouse while a tick runs: the zoom works on the tick's copy only.
+TEST_F(NavigationTest, WheelZoomUsesTheTicksCopyWhateverAllegroReadsMeanwhile) {
+    View(10, 100, 60);
+    PointAtPicture(120, 70);
+    mouse_z = 12;
+    ReadMouse();
+    mouse_z = -50; // read after the copy: a wheel far below the smallest zoom
+    mouse_x = mouse_y = 0;
+    Zoomer();
+    EXPECT_EQ(MagnifyFactor, 12);
+    EXPECT_EQ(GetDataX(), 120);
+    EXPECT_EQ(GetDataY(), 70);
+    EXPECT_GE(GridInPosX, 0);
+    EXPECT_GE(GridInPosY, 0);
 }
 
 TEST_F(NavigationTest, WheelOverThePreviewStepsThePreviewZoomOnly) {

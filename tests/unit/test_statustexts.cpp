@@ -153,6 +153,29 @@ TEST_F(StatusTest, CellLineIsKeptWhenTheCellStaysOrThePointerLeavesTheView) {
     EXPECT_EQ(ActChrBuf, 162);
 }
 
+// Column 5, row 123 under the pointer: a tick prints X before Y, three digits each.
+TEST_F(StatusTest, PositionTextOfATick) {
+    struct Case {
+        int m;
+        Text line;
+    };
+    const Case cases[] = {
+        {4, {720, 936, TextCol, StatusBG, "Pixel   X005    Y123"}},
+        {2, {522, 484, TextCol, StatusBG, "Pixel: X005  Y123"}},
+    };
+    for (const Case &c : cases) {
+        Layout(c.m);
+        InitBmp();
+        MagnifyFactor = c.m;
+        mouse_b = MButtBuf = 0;
+        mouse_z = WheelBuf;
+        mouse_x = GridPosX + 1 + c.m * 5;
+        mouse_y = GridPosY + 1 + c.m * 123 + c.m - 1; // the last screen row of the picture row
+        GetControls();
+        EXPECT_TRUE(TextShown(c.line.x, c.line.y, c.line.fg, c.line.bg, c.line.text)) << c.line.text;
+    }
+}
+
 TEST_F(StatusTest, MagnifiedPreviewFollowsTheCell) {
     for (int zoom : {1, 2}) {
         Layout(4);

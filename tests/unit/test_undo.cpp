@@ -180,16 +180,42 @@ TEST_F(Undo, CountIsPrintedRightAlignedOrBlank) {
     }
 }
 
-TEST_F(Undo, KeysDoNothingWithoutCtrl) {
-    Change(10, 10, 5);
-    Change(11, 11, 6);
-    Undoer(); // one step to undo and one to redo
-    const Picture middle = Current();
-    for (int shifts : {0, int(KB_SHIFT_FLAG), int(KB_ALT_FLAG)}) {
-        key_shifts = shifts;
-        EXPECT_EQ(Zeer(), 0);
-        EXPECT_EQ(Yeer(), 0);
-        EXPECT_EQ(Current(), middle) << "shifts " << shifts;
-        EXPECT_EQ(UndoPointer, 1);
+// Each key with each modifier set, from the middle of two steps: one to undo and one to redo.
+TEST_F(Undo, KeysUndoAndRedoOnlyWithCtrl) {
+    enum Step { Nothing, Back, Forward };
+    struct Case {
+        const char *what;
+        int (*command)();
+        int shifts;
+        Step step;
+    };
+    const Case cases[] = {
+        {"Z", Zeer, 0, Nothing},
+        {"Shift+Z", Zeer, KB_SHIFT_FLAG, Nothing},
+        {"Alt+Z", Zeer, KB_ALT_FLAG, Nothing},
+        {"Y", Yeer, 0, Nothing},
+        {"Shift+Y", Yeer, KB_SHIFT_FLAG, Nothing},
+        {"Ctrl+Z", Zeer, KB_CTRL_FLAG, Back},
+        {"Ctrl+Shift+Z", Zeer, KB_CTRL_FLAG | KB_SHIFT_FLAG, Forward},
+        {"Ctrl+Y", Yeer, KB_CTRL_FLAG, Forward},
+        {"Ctrl+Shift+Y", Yeer, KB_CTRL_FLAG | KB_SHIFT_FLAG, Forward},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitBmp();
+        UndoPointer = UndoBase = RedoMax = 0;
+        const Picture first = Current();
+        Change(10, 10, 5);
+        const Picture middle = Current();
+        Change(11, 11, 6);
+        const Picture last = Current();
+        Undoer();
+        key_shifts = c.shifts;
+        EXPECT_EQ(c.command(), 0);
+        key_shifts = 0;
+        const Picture expected[] = {middle, first, last};
+        EXPECT_EQ(Current(), expected[c.step]);
+        const unsigned char pointers[] = {1, 0, 2};
+        EXPECT_EQ(UndoPointer, pointers[c.step]);
     }
 }
