@@ -18,6 +18,13 @@ void SetUpView(int magnification, int crtMode) {
     GridInPosX = GridInPosY = 0;
     CRTmode = crtMode;
     GridMode = 1;
+    EnableBriGrid = 1;
+    Grid_treshold = 4;
+    Brightness = 128;
+    PALblur = 180;
+    AFLImode = 0;
+    ClashTestMode = 0;
+    BlinkOn = 0;
 }
 
 void BM_ClearDrawGrid(benchmark::State &state) {
@@ -25,7 +32,8 @@ void BM_ClearDrawGrid(benchmark::State &state) {
     for (auto _ : state) clear_to_color(DrawGrid, 0x123456);
 }
 
-// Arguments: magnification, CRT mode (0 plain, 2 emulated).
+// Arguments: magnification, CRT mode (0 plain, 2 emulated). The view looks like a television only up to
+// magnification 8 (the layout of magnification 4); above it, CRT mode 2 draws the plain view.
 void BM_GridDrawer(benchmark::State &state) {
     SetUpView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) GridDrawer(GridCol);
@@ -33,5 +41,5 @@ void BM_GridDrawer(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_ClearDrawGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GridDrawer)->Args({4, 0})->Args({4, 2})->Args({32, 0})->Args({32, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridDrawer)->Args({4, 0})->Args({4, 2})->Args({8, 2})->Args({32, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

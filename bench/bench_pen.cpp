@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 // Magnification 4 with the start-up settings: grid on, television look on the preview, clash mode SET.
 void SetUpPainting() {
@@ -17,11 +20,18 @@ void SetUpPainting() {
     MagnifyFactor = 4;
     GridInPosX = GridInPosY = 0;
     GridMode = 1;
+    EnableBriGrid = 1;
     CRTmode = 1;
+    PALblur = 180;
+    Brightness = 128;
+    PreviewZoom = 1;
+    BlinkOn = 0;
     ClashTestMode = 4;
     AFLImode = 0;
     DitherMode = 0;
+    Dither2Col = 0;
     PenDiameter = 8;
+    DrawCol2 = 12;
     InitBmp();
 }
 
@@ -38,6 +48,22 @@ void BM_RedrawFloor(benchmark::State &state) {
 // A pen-8 segment of ten pixels in alternating colours, so that every tick changes the picture.
 void StampSegment(int tick) {
     DrawBmpLine(100, 100, 110, 104, static_cast<unsigned char>(1 + tick % 2));
+}
+
+// The pen segment's floor: the pixels it paints, stored straight into the picture without the colour rules.
+void BM_PenSegmentFloor(benchmark::State &state) {
+    SetUpPainting();
+    StampSegment(0);
+    std::vector<std::pair<int, int>> painted;
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++)
+            if (BmpPixel(x, y) != 12) painted.push_back({x, y});
+    int tick = 0;
+    for (auto _ : state) {
+        const unsigned char colour = static_cast<unsigned char>(1 + tick++ % 2);
+        for (const auto &p : painted) BmpPixel(p.first, p.second) = colour;
+        benchmark::ClobberMemory();
+    }
 }
 
 void BM_PenSegment(benchmark::State &state) {
@@ -58,5 +84,6 @@ void BM_PaintingTick(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PenSegmentFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenSegment)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintingTick)->Unit(benchmark::kMicrosecond);

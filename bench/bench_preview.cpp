@@ -19,6 +19,10 @@ void SetUpPreview(int previewZoom) {
     MagnifyFactor = Mag_min;
     GridInPosX = GridInPosY = 0;
     GridMode = 1;
+    EnableBriGrid = 1;
+    AFLImode = 0;
+    ClashTestMode = 0;
+    BlinkOn = 0;
     CRTmode = 1;
     PALblur = DefaultBlur;
     Brightness = 140;
