@@ -117,8 +117,7 @@ void ArrowKey(int &startEdge, int &endEdge, int &origin, int step, int field, in
 
 // A keyboard command: its action runs with the dispatcher stopped.
 int KeyCommand(int key) {
-    remove_timer();
-    ReadMouse();
+    StopDispatcher();
     NavigationKey(key);
     SetTimer();
     return 0;

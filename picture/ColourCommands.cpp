@@ -6,13 +6,117 @@
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 #include "picture/Undo.h"
+#include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
 
 #include <allegro.h>
 
-static bool InsidePicture(int x, int y) {
+namespace {
+bool InsidePicture(int x, int y) {
     return x >= 0 && y >= 0 && x < FieldSizeX && y < FieldSizeY;
+}
+
+constexpr int RightButton = 1, MiddleButton = 2; // values of RButt
+
+bool Held(int flag) {
+    return key_shifts & flag;
+}
+
+int ChooseColour(unsigned char colour) {
+    SelCol = colour;
+    return ChangeCol();
+}
+} // namespace
+
+int ChangeCol() {
+    StopDispatcher();
+    if (RButt == MiddleButton || Held(KB_ALT_FLAG)) {
+        BorderCol = SelCol;
+        BorderDrawer();
+        GridDrawer(GridCol);
+        PrevDrawer();
+    } else if (RButt == RightButton) {
+        DrawCol2 = SelCol;
+    } else if (Held(KB_CTRL_FLAG)) {
+        ChangeFullCol();
+        GridDrawer(GridCol);
+        PrevDrawer();
+        DrawCol1 = SelCol;
+    } else if (Held(KB_SHIFT_FLAG)) {
+        DrawCol2 = SelCol;
+    } else {
+        DrawCol1 = SelCol;
+    }
+    DispSelCol();
+    SetTimer();
+    return D_REDRAWME | D_WANTFOCUS;
+}
+
+void ChangeFullCol() {
+    StoreUndo();
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++)
+            if (BmpPixel(x, y) == DrawCol1) BmpPixel(x, y) = SelCol & 15;
+}
+
+int SelCol0() {
+    return ChooseColour(0);
+}
+int SelCol1() {
+    return ChooseColour(1);
+}
+int SelCol2() {
+    return ChooseColour(2);
+}
+int SelCol3() {
+    return ChooseColour(3);
+}
+int SelCol4() {
+    return ChooseColour(4);
+}
+int SelCol5() {
+    return ChooseColour(5);
+}
+int SelCol6() {
+    return ChooseColour(6);
+}
+int SelCol7() {
+    return ChooseColour(7);
+}
+int SelCol8() {
+    return ChooseColour(8);
+}
+int SelCol9() {
+    return ChooseColour(9);
+}
+int SelColA() {
+    return ChooseColour(10);
+}
+int SelColB() {
+    return ChooseColour(11);
+}
+int SelColC() {
+    // Ctrl+C copies the cell or, in the selection tool, the selection; it never chooses colour 12
+    if (Held(KB_CTRL_FLAG)) return D_O_K;
+    return ChooseColour(12);
+}
+int SelColD() {
+    return ChooseColour(13);
+}
+int SelColE() {
+    return ChooseColour(14);
+}
+int SelColF() {
+    return ChooseColour(15);
+}
+
+int SwapColor12() {
+    const unsigned char colour1 = DrawCol1;
+    DrawCol1 = DrawCol2;
+    DrawCol2 = colour1;
+    DispSelCol();
+    return D_O_K;
 }
 
 int PickColor1() {

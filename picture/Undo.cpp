@@ -26,7 +26,7 @@ unsigned char *UndoColumn(int x) {
 
 // An undo or redo from the keyboard runs with the dispatcher stopped.
 void KeyStep(void (*step)()) {
-    remove_timer();
+    StopDispatcher();
     step();
     SetTimer();
 }

@@ -5,6 +5,8 @@
 #include "picture/ColourCommands.h"
 #include "picture/Undo.h"
 #include "picture/Picture.h"
+#include "shell/DrawModeCommands.h"
+#include "shell/PanelCommands.h"
 #include "shell/Startup.h"
 
 DIALOG_PLAYER *player = nullptr;
@@ -14,19 +16,39 @@ const char *shortButtName[8] = {"&Load Pic.", "Load &Pal.", "Clear Pic.", "&Help
 
 namespace {
 using Command = int (*)();
+using SliderCallback = int (*)(void *, int);
 constexpr int NoColour = 16; // d1 of every button that is not a palette button
 
 void *CommandOf(Command command) {
     return reinterpret_cast<void *>(command);
 }
 
+void *CallbackOf(SliderCallback callback) {
+    return reinterpret_cast<void *>(callback);
+}
+
 int QuitCommand() {
     return Quit();
+}
+
+// The keys whose commands join with the cell copy and paste; until then they do nothing.
+int NoCommandYet() {
+    return D_O_K;
 }
 } // namespace
 
 #define PALBUTT(caption, fg, flags, index)                                                                   \
-    { my_button_proc, 0, 0, 0, 0, fg, 0, 0, flags, index, 0, (void *)caption, nullptr, nullptr }
+    { my_button_proc, 0, 0, 0, 0, fg, 0, 0, flags, index, 0, (void *)caption, nullptr, CommandOf(ChangeCol) }
+#define SLIDER(value, callback)                                                                              \
+    {                                                                                                        \
+        d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, value, nullptr,                  \
+            CallbackOf(callback), nullptr                                                                    \
+    }
+#define RESETBUTT(command)                                                                                   \
+    {                                                                                                        \
+        my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",   \
+            nullptr, CommandOf(command)                                                                      \
+    }
 #define MENUBUTT(caption, w, key, command)                                                                   \
     {                                                                                                        \
         my_button_proc, 0, 0, w, 20, 0xf0f0f0, 0x808080, key, D_EXIT | D_DIRTY, NoColour, 0,                 \
@@ -35,7 +57,7 @@ int QuitCommand() {
 #define KEYOBJ(scancode, command)                                                                            \
     { d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(command), nullptr, nullptr }
 
-// Commands of buttons and keys join this table as they are built; a button without one does nothing.
+// Buttons of commands still to come have none and do nothing.
 DIALOG Pixolithdialog[] = {
     {d_clear_proc, 0, 0, 0, 0, 0, GUIbgColor, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     PALBUTT("0&0", 0xffffff, D_EXIT, 0),
@@ -54,29 +76,31 @@ DIALOG Pixolithdialog[] = {
     PALBUTT("0&D", 0, D_EXIT | D_DIRTY, 13),
     PALBUTT("0&E", 0, D_EXIT | D_DIRTY, 14),
     PALBUTT("0&F", 0, D_EXIT | D_DIRTY, 15),
-    {d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, 128, nullptr, nullptr, nullptr},
-    {d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, 180, nullptr, nullptr, nullptr},
-    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",
-     nullptr, nullptr},
-    {my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",
-     nullptr, nullptr},
+    SLIDER(128, SetBrightness),
+    SLIDER(180, SetBlur),
+    RESETBUTT(ResetBrightness),
+    RESETBUTT(ResetPALblur),
     MENUBUTT("&Load Picture", 107, 'l', nullptr),
     MENUBUTT("Load &Palette", 107, 'p', nullptr),
     MENUBUTT("Clear Picture", 107, 0, nullptr),
-    MENUBUTT("&Help", 90, 'h', nullptr),
+    MENUBUTT("&Help", 90, 'h', CommandOf(Help)),
     MENUBUTT("&Save Picture", 107, 's', nullptr),
     MENUBUTT("Export C64bmp", 107, 0, nullptr),
     MENUBUTT("Export C64exe", 107, 0, nullptr),
     MENUBUTT("&Quit", 90, 'q', CommandOf(QuitCommand)),
-    MENUBUTT("BrightGrid", 85, 0, nullptr),
-    MENUBUTT("&TestClash", 85, 't', nullptr),
-    MENUBUTT("&Grid", 45, 'g', nullptr),
-    MENUBUTT("C&RT emul.", 85, 'r', nullptr),
-    MENUBUTT("AFLI", 40, 0, nullptr),
+    MENUBUTT("BrightGrid", 85, 0, CommandOf(ToggleBriGrid)),
+    MENUBUTT("&TestClash", 85, 't', CommandOf(ClashTest)),
+    MENUBUTT("&Grid", 45, 'g', CommandOf(ToggleGrid)),
+    MENUBUTT("C&RT emul.", 85, 'r', CommandOf(ToggleCRTemul)),
+    MENUBUTT("AFLI", 40, 0, CommandOf(ToggleAFLImode)),
     KEYOBJ(KEY_ESC, QuitCommand),
     KEYOBJ(KEY_PLUS_PAD, Pluser),
     KEYOBJ(KEY_MINUS_PAD, Minuser),
     KEYOBJ(KEY_SPACE, Spacer),
+    KEYOBJ(KEY_DEL, NoCommandYet),
+    KEYOBJ(KEY_BACKSPACE, NoCommandYet),
+    KEYOBJ(KEY_V, NoCommandYet),
+    KEYOBJ(KEY_X, NoCommandYet),
     KEYOBJ(KEY_HOME, Homer),
     KEYOBJ(KEY_END, Ender),
     KEYOBJ(KEY_PGUP, PageUp),
@@ -88,6 +112,23 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_Z, Zeer),
     KEYOBJ(KEY_Y, Yeer),
     KEYOBJ(KEY_TAB, PickColor1),
+    KEYOBJ(KEY_TILDE, SwapColor12),
+    KEYOBJ(KEY_0, SelCol0),
+    KEYOBJ(KEY_1, SelCol1),
+    KEYOBJ(KEY_2, SelCol2),
+    KEYOBJ(KEY_3, SelCol3),
+    KEYOBJ(KEY_4, SelCol4),
+    KEYOBJ(KEY_5, SelCol5),
+    KEYOBJ(KEY_6, SelCol6),
+    KEYOBJ(KEY_7, SelCol7),
+    KEYOBJ(KEY_8, SelCol8),
+    KEYOBJ(KEY_9, SelCol9),
+    KEYOBJ(KEY_A, SelColA),
+    KEYOBJ(KEY_B, SelColB),
+    KEYOBJ(KEY_C, SelColC),
+    KEYOBJ(KEY_D, SelColD),
+    KEYOBJ(KEY_E, SelColE),
+    KEYOBJ(KEY_F, SelColF),
     KEYOBJ(KEY_F1, F1er),
     KEYOBJ(KEY_F2, F2er),
     KEYOBJ(KEY_F3, F3er),
@@ -104,6 +145,8 @@ DIALOG Pixolithdialog[] = {
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
+
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 85, "the panel has 85 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

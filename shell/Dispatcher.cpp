@@ -8,6 +8,7 @@
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
+#include "shell/DrawModeCommands.h"
 #include "shell/StatusTexts.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
@@ -218,6 +219,11 @@ void NoButton() {
     }
 }
 } // namespace
+
+void StopDispatcher() {
+    remove_timer();
+    ReadMouse();
+}
 
 void SetTimer() {
     // the library's null system, started without a display, has no timer service to install

@@ -24,6 +24,9 @@ extern int MouseX, MouseY;           ///< pointer position as the running tick r
 extern int MouseZ;                   ///< wheel position as the running tick read it
 extern int MouseB;                   ///< mouse button bits as the running tick read it
 
+/// Stops the dispatcher for a main-thread command: once it returns no tick runs until SetTimer, and the
+/// copy of the mouse is fresh.
+void StopDispatcher();
 /// Installs the dispatcher with the timer service (nothing without a display: there is no timer).
 void SetTimer();
 /// One tick of the dispatcher.

@@ -1,5 +1,5 @@
 // The drawing-mode and pen commands of the F-keys, [ and ], also used by the tool bar.
-#include "shell/ControlPanel.h"
+#include "shell/DrawModeCommands.h"
 
 #include "display/EditView.h"
 #include "shell/StatusTexts.h"

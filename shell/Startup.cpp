@@ -260,7 +260,7 @@ void CloseButton() {
 }
 
 int Quit() {
-    remove_timer();
+    StopDispatcher();
     if (alert("Really Quit?", nullptr, nullptr, "&Yes", "&No", 'y', 'n') == 1) return D_CLOSE;
     CloseButtState = 0;
     position_mouse_z(WheelBuf); // wheel turns made while the question was open are no zoom

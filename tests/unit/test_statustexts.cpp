@@ -6,6 +6,7 @@
 #include "display/Preview.h"
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
+#include "shell/DrawModeCommands.h"
 #include "shell/StatusTexts.h"
 #include "shell/Dispatcher.h"
 #include "shell/Startup.h"

@@ -1,0 +1,26 @@
+// The drawing-mode and pen commands of the F-keys, [ and ], also used by the tool bar.
+#pragma once
+
+/// F1..F4: the pen with diameter 4, 8, 16, 32.
+int F1er();
+int F2er();
+int F3er();
+int F4er();
+/// F5: the line tool.
+int F5er();
+/// F6: the rectangle tool, or filled and outline rectangles in turn.
+int F6er();
+/// F7: the circle tool, or filled and outline circles in turn.
+int F7er();
+/// F8: the flood fill.
+int F8er();
+/// F9: the next dither pattern.
+int F9er();
+/// F10: the second dither colour on or off.
+int F10er();
+/// F11: the selection tool.
+int F11er();
+/// ]: pen diameter + 4.
+int IncPenDiameter();
+/// [: pen diameter - 4.
+int DecPenDiameter();

@@ -1,0 +1,120 @@
+#include "shell/PanelCommands.h"
+
+#include "display/EditView.h"
+#include "display/Preview.h"
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+#include "shell/ControlPanel.h"
+#include "shell/Dispatcher.h"
+#include "shell/StatusTexts.h"
+
+#include <allegro.h>
+
+namespace {
+constexpr int Redraw = D_REDRAWME | D_WANTFOCUS; // redraw the calling object and give it the focus
+
+// A toggle steps backwards when clicked with the right button or with Shift held.
+bool Backwards() {
+    return RButt == 1 || (key_shifts & KB_SHIFT_FLAG);
+}
+
+// The next value of a setting that runs 0 .. count - 1 round in a circle.
+int Step(int value, int count, bool backwards) {
+    return backwards ? (value + count - 1) % count : (value + 1) % count;
+}
+
+// Redraws the editing view, the state texts and (after grid-related changes) the grid brightness ratio.
+void ViewAndTexts(bool gridRatio) {
+    GridDrawer(GridCol);
+    SettingDispl();
+    if (gridRatio) dispGridBri();
+}
+
+int TakeSlider(int &setting, int entry) {
+    StopDispatcher();
+    setting = Pixolithdialog[entry].d2;
+    GridDrawer(GridCol);
+    PrevDrawer();
+    SetTimer();
+    return Redraw;
+}
+
+int ResetSlider(int entry, int value, int (*take)(void *, int)) {
+    Pixolithdialog[entry].d2 = value;
+    object_message(&Pixolithdialog[entry], MSG_DRAW, 0);
+    return take(nullptr, 0);
+}
+} // namespace
+
+int ToggleGrid() {
+    StopDispatcher();
+    GridMode = Step(GridMode, 3, Backwards());
+    ViewAndTexts(true);
+    SetTimer();
+    return Redraw;
+}
+
+int ClashTest() {
+    StopDispatcher();
+    const bool backwards = Backwards();
+    ClashTestMode = Step(ClashTestMode, 5, backwards);
+    // a wrap-around (to OFF forwards, to SET backwards) needs no new count of the clashes
+    const bool wrapped = ClashTestMode == (backwards ? 4 : 0);
+    if (!wrapped) DetectClashes();
+    ViewAndTexts(false);
+    SetTimer();
+    return Redraw;
+}
+
+int ToggleCRTemul() {
+    StopDispatcher();
+    CRTmode = Step(CRTmode, 4, Backwards());
+    GridDrawer(GridCol);
+    PrevDrawer();
+    SettingDispl();
+    SetTimer();
+    return Redraw;
+}
+
+int ToggleBriGrid() {
+    StopDispatcher();
+    EnableBriGrid = EnableBriGrid ? 0 : 1;
+    ViewAndTexts(true);
+    SetTimer();
+    return Redraw;
+}
+
+int ToggleAFLImode() {
+    StopDispatcher();
+    AFLImode = AFLImode ? 0 : 1;
+    AFLIbuttonCol();
+    ViewAndTexts(true);
+    PrevDrawer();
+    SetTimer();
+    return Redraw;
+}
+
+int SetBrightness(void *, int) {
+    return TakeSlider(Brightness, BrightSliderEntry);
+}
+
+int SetBlur(void *, int) {
+    return TakeSlider(PALblur, BlurSliderEntry);
+}
+
+int ResetBrightness() {
+    return ResetSlider(BrightSliderEntry, 128, SetBrightness);
+}
+
+int ResetPALblur() {
+    return ResetSlider(BlurSliderEntry, DefaultBlur, SetBlur);
+}
+
+int Help() {
+    StopDispatcher();
+    alert("mouse->left:draw, right:rubber, middle:move, scroll:zoom",
+          "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2", "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
+          "Check out the README.txt for more details!", nullptr, 0, 0);
+    SetTimer();
+    return Redraw;
+}

@@ -1,0 +1,23 @@
+// The control panel's own commands: the mode toggles, the sliders with their reset buttons, the help box.
+#pragma once
+
+/// Grid: none, cells and pixels, cells only. Backwards with the right button or Shift.
+int ToggleGrid();
+/// Clash mode: OFF, TEST, DENY, REUSE, SET. Backwards with the right button or Shift.
+int ClashTest();
+/// Television look: off, preview, both, editing view only. Backwards with the right button or Shift.
+int ToggleCRTemul();
+/// Brightness compensation of the pixel grid on or off.
+int ToggleBriGrid();
+/// Two colours per cell, or per 8x1 slice with the FLI strip (AFLI).
+int ToggleAFLImode();
+/// Brightness slider callback: takes the slider's value (the arguments the slider passes are not used).
+int SetBrightness(void *unused = nullptr, int value = 0);
+/// PAL-blur slider callback: takes the slider's value likewise.
+int SetBlur(void *unused = nullptr, int value = 0);
+/// "R" of the brightness slider: back to 128.
+int ResetBrightness();
+/// "R" of the PAL-blur slider: back to the default blur.
+int ResetPALblur();
+/// The help box.
+int Help();
