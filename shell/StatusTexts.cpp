@@ -11,6 +11,7 @@
 #include "tools/Shapes.h"
 
 #include <allegro.h>
+#include <mutex>
 
 const char HexChar[17] = "0123456789ABCDEF";
 int TBCol = 0xa0a0a0;
@@ -36,6 +37,9 @@ static int ToolCol(int mode) {
 }
 
 void DispToolBar() {
+    // the F-keys draw it from the main thread while a tool-bar click may draw it in a tick
+    static std::mutex drawing;
+    const std::lock_guard<std::mutex> lock(drawing);
     const int s = TButtSize, h = TBSizeY;
     clear_to_color(ToolBar, TBCol);
     for (int i = 0; i < NoOfButt; i++) rect(ToolBar, i * s, 0, (i + 1) * s, h - 1, ButtFrameCol);
