@@ -139,11 +139,15 @@ void SetBlockCol(unsigned char colour) {
         else
             FLIbugCol2 = colour;
     } else {
+        // the whole drag is one undo step, taken before its first change, wherever that happens
+        static bool dragStored = false;
+        if (MouseB != MButtBuf) dragStored = false; // the first tick of the click
         const int x = GetDataX(), y = GetDataY();
         if (!InsidePicture(x, y)) return;
         const unsigned char under = BmpPixel(x, y);
         if (under == colour) return;
-        if (MouseB != MButtBuf) StoreUndo(); // the first tick of the click
+        if (!dragStored) StoreUndo();
+        dragStored = true;
         SetBlkCol(cx, cy, under, colour);
     }
     GridDrawer(GridCol);

@@ -670,6 +670,30 @@ TEST_F(DispatcherTest, CtrlClickOnAPixelOfTheSameColourStoresNoStepAndDrawsNothi
     EXPECT_EQ(PixelAt(DrawGrid, 0, 0), 0x123456) << "the view was not redrawn";
 }
 
+// A drag that starts on a pixel of the same colour still gets its own undo step, taken at its first change.
+TEST_F(DispatcherTest, CtrlDragStartingOnTheSameColourGetsItsOwnUndoStep) {
+    ClearPicture();
+    BmpPixel(82, 41) = DrawCol1;
+    PointAtPixel(82, 41);
+    Tick(0);
+    const unsigned char undoBefore = UndoPointer;
+    key_shifts = KB_CTRL_FLAG;
+    Tick(Left);
+    PointAtPixel(90, 41); // the next cell, all background
+    Tick(Left);
+    PointAtPixel(98, 41);
+    Tick(Left);
+    key_shifts = 0;
+    Tick(0);
+    EXPECT_EQ(BmpPixel(90, 41), DrawCol1);
+    EXPECT_EQ(BmpPixel(98, 41), DrawCol1);
+    EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + 1));
+    Undoer();
+    EXPECT_EQ(BmpPixel(90, 41), Background);
+    EXPECT_EQ(BmpPixel(98, 41), Background) << "one undo takes back the whole drag";
+    EXPECT_EQ(BmpPixel(82, 41), DrawCol1);
+}
+
 TEST_F(DispatcherTest, LineToolCommitsFromTheLastFreePositionToTheRelease) {
     struct Case {
         int buttons;
