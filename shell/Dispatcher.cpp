@@ -221,7 +221,9 @@ void NoButton() {
 } // namespace
 
 void StopDispatcher() {
-    remove_timer();
+    // Only the dispatcher: the dialog manager's double-click handler stays installed. remove_int waits for
+    // a tick under way to finish.
+    remove_int(GetControls);
     ReadMouse();
 }
 

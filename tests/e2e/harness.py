@@ -1,6 +1,7 @@
 """Drives the real editor under Xvfb: start it, send mouse and keys, read screenshots and files."""
 
 import os
+import select
 import shutil
 import subprocess
 import tempfile
@@ -10,6 +11,21 @@ import unittest
 EDITOR = os.environ.get("PIXOLITH_BIN", "")
 SEND_CLOSE = os.environ.get("SEND_CLOSE", "")
 TITLE = "Pixolith 1.29 - Hires Bitmap Editor for C64 - Tolvane"
+# Screenshots of failed waits are kept here; everything else a test makes goes with its folder.
+FAILURE_DIR = os.environ.get("PIXOLITH_E2E_FAILURES", tempfile.gettempdir())
+
+COMMAND_TIMEOUT = 20.0  # xdotool, import and the close request answer in well under a second
+PROCESS_TIMEOUT = 5.0   # for Xvfb and the editor to end after terminate() or kill()
+HOLD = 0.1              # a mouse button held without an observable effect: several 20 ms ticks
+
+GUI_BG, GUI_MG, GUI_FG = 0x352879, 0x70A4B2, 0x6C5EB5  # colours 6, 3 and 14 of the editor's boxes
+TOOLBAR_BACK, TOOLBAR_INK = 0xA0A0A0, 0x202020
+
+# Tool-bar pixels, from its corner, that tell the dither patterns apart. The icon of pattern 0 is the square
+# (30, 8)-(36, 14); pattern 1 the squares (30, 8)-(33, 11) and (34, 12)-(37, 15); pattern 2 the squares
+# (34, 8)-(37, 11) and (30, 12)-(33, 15). Each tuple says which of the pixels show ink.
+DITHER_PIXELS = [(31, 9), (35, 9), (31, 13), (35, 13), (37, 15)]
+DITHER_ICONS = {(1, 1, 1, 1, 0): 0, (1, 0, 0, 1, 1): 1, (0, 1, 1, 0, 0): 2}
 
 
 def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
@@ -24,29 +40,70 @@ def wait_for(predicate, timeout=10.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def run_command(command, env, **options):
+    """subprocess.run with a time limit: a command that hangs fails the test instead of stopping it."""
+    try:
+        return subprocess.run(command, env=env, timeout=COMMAND_TIMEOUT, **options)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("%s did not finish within %g s" % (" ".join(command), COMMAND_TIMEOUT)) from None
+
+
+def stop(process):
+    """Ends a process this harness started, by its own handle: terminate, then kill."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(PROCESS_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(PROCESS_TIMEOUT)
+
+
 class EditorExited(AssertionError):
     """The editor ended before its window appeared."""
 
 
-def start_xvfb(width, height):
+def start_xvfb(width, height, timeout=30.0):
     """Starts Xvfb on a display number it chooses itself; returns the process and the display name."""
     read_end, write_end = os.pipe()
-    process = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        process.kill()
-        raise AssertionError("Xvfb did not start")
+    try:
+        process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    finally:
+        os.close(write_end)
+    try:
+        number = read_line(read_end, timeout)
+    finally:
+        os.close(read_end)
+    if not number.isdigit():
+        stop(process)
+        raise AssertionError("Xvfb did not start (it wrote %r as its display number)" % number)
     return process, ":" + number
+
+
+def read_line(fd, timeout):
+    """Reads from a pipe up to the first newline or its end, for at most timeout seconds."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while b"\n" not in data:
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([fd], [], [], remaining)[0]:
+            break
+        chunk = os.read(fd, 64)
+        if not chunk:
+            break
+        data += chunk
+    return data.split(b"\n")[0].decode(errors="replace").strip()
 
 
 class Screen:
     """A screenshot of the whole X screen as 8-bit RGB."""
 
     def __init__(self, data, width, height):
+        if len(data) != 3 * width * height:
+            raise AssertionError("a screenshot of %d bytes, not %d" % (len(data), 3 * width * height))
         self.data, self.width, self.height = data, width, height
 
     def pixel(self, x, y):
@@ -58,16 +115,40 @@ class Screen:
         return sum(1 for y in range(y0, y1) for x in range(x0, x1) if self.pixel(x, y) == colour)
 
 
+def magnification(window_w):
+    """The editing view is 320 picture pixels wide plus a border of 10 on each side."""
+    return (window_w - 20) // 320
+
+
+def toolbar_position(window_w):
+    """Where the tool bar stands; magnification 2 has a compact layout."""
+    m = magnification(window_w)
+    palette_y = 20 + 201 * m                # below the view and the preview's border
+    palette_h = 200 * m // 16
+    if m < 3:
+        return 340, palette_y + palette_h + 10
+    return 330 + 8 * m, palette_y + palette_h + 10 * m
+
+
+def dither_mode(screen, toolbar):
+    """The dither pattern the tool bar at toolbar = (x, y) shows: 0, 1, 2, or None for no known icon."""
+    inked = tuple(int(screen.pixel(toolbar[0] + x, toolbar[1] + y) == TOOLBAR_INK) for x, y in DITHER_PIXELS)
+    return DITHER_ICONS.get(inked)
+
+
 class Session:
-    """An Xvfb server and one editor running in a private folder with its own configuration."""
+    """An Xvfb server and one editor running in a private folder with its own configuration.
+
+    The folder is made here and removed at close(), unless the caller passed its own."""
 
     def __init__(self, width=1920, height=1080, args=(), folder=None):
         self.width, self.height = width, height
-        self.xvfb, self.display = start_xvfb(width, height)
-        self.env = dict(os.environ, DISPLAY=self.display)
-        self.editor = None
+        self.editor = self.xvfb = self.log = None
+        self.own_folder = folder is None
         self.folder = folder or tempfile.mkdtemp(prefix="pixolith-e2e-")
         try:
+            self.xvfb, self.display = start_xvfb(width, height)
+            self.env = dict(os.environ, DISPLAY=self.display)
             wait_for(lambda: self.run_ok(["xdotool", "getmouselocation"]), what="Xvfb")
             self.start_editor(args)
         except BaseException:
@@ -85,6 +166,8 @@ class Session:
         # On a loaded machine the library's first connection to a fresh X server has been seen to fail
         # now and then; a second start tells that apart from an editor that cannot start at all.
         for attempt in (1, 2):
+            if self.log:
+                self.log.close()
             self.log = open(os.path.join(self.folder, "editor.log"), "w")
             self.editor = subprocess.Popen([executable] + list(args), cwd=self.folder, env=self.env,
                                            stdout=self.log, stderr=subprocess.STDOUT)
@@ -92,23 +175,33 @@ class Session:
                 self.window = wait_for(self.find_window, timeout=30, what="the editor's window")
                 break
             except EditorExited:
-                self.log.close()
                 if attempt == 2:
                     raise
         self.focus()
-        # the first full drawing is done once the status texts and the view stand
-        time.sleep(0.3)
+        self.wait_drawn()
+
+    def wait_drawn(self):
+        """Waits for the tool bar, which start-up draws after the view, the preview and the panel."""
+        def drawn(screen):
+            # the window can show up before it has its final size: its layout is read anew each time
+            tx, ty = toolbar_position(self.geometry()[0])
+            return screen.count(tx, ty, tx + 22, ty + 22, TOOLBAR_BACK) > 100
+        self.wait_screen(drawn, timeout=30, what="the first drawing of the window")
 
     def find_window(self):
         if self.exited():
-            with open(os.path.join(self.folder, "editor.log")) as log:
-                raise EditorExited("the editor exited at start with status %d: %s"
-                                   % (self.editor.returncode, log.read()))
+            raise EditorExited("the editor exited at start with status %d: %s"
+                               % (self.editor.returncode, self.log_text()))
         out = self.run(["xdotool", "search", "--name", "Pixolith"]).split()
         for wid in out:
             if self.run(["xdotool", "getwindowname", wid]).strip() == TITLE:
                 return wid
         return None
+
+    def log_text(self):
+        self.log.flush()
+        with open(os.path.join(self.folder, "editor.log")) as log:
+            return log.read()
 
     def focus(self):
         self.run(["xdotool", "windowfocus", self.window])
@@ -120,54 +213,76 @@ class Session:
         wait_for(self.exited, timeout, what="the editor to exit")
         return self.editor.returncode
 
+    def assert_running(self, after):
+        """Fails when the editor has ended or its window is gone."""
+        if self.exited():
+            raise AssertionError("the editor exited with status %d after %s; its output: %r"
+                                 % (self.editor.returncode, after, self.log_text()))
+        name = self.run(["xdotool", "getwindowname", self.window]).strip()
+        if name != TITLE:
+            raise AssertionError("the editor's window is gone after %s" % after)
+
     def close(self):
-        if self.editor:
-            self.log.close()
-        for process in (self.editor, self.xvfb):
-            if process and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        try:
+            stop(self.editor)
+            stop(self.xvfb)
+        finally:
+            if self.log:
+                self.log.close()
+            if self.own_folder:
+                shutil.rmtree(self.folder, ignore_errors=True)
 
     def run(self, command):
-        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+        return run_command(command, self.env, capture_output=True, text=True).stdout
 
     def run_ok(self, command):
-        return subprocess.run(command, env=self.env, capture_output=True).returncode == 0
+        return run_command(command, self.env, capture_output=True).returncode == 0
 
     # ------------------------------------------------------------ window
 
     def geometry(self):
         out = self.run(["xdotool", "getwindowgeometry", self.window])
+        if "Geometry:" not in out:
+            raise AssertionError("the editor's window has no geometry (exited: %s)" % self.exited())
         size = out.split("Geometry:")[1].split()[0]
         w, h = size.split("x")
         return int(w), int(h)
 
     def screenshot(self):
-        data = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "rgb:-"],
-                              env=self.env, capture_output=True).stdout
+        data = run_command(["import", "-display", self.display, "-window", "root", "-depth", "8", "rgb:-"],
+                           self.env, capture_output=True).stdout
         return Screen(data, self.width, self.height)
 
-    def save_screenshot(self, path):
-        subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env)
+    def save_failure_screenshot(self):
+        """Keeps the screen of a failed wait outside the test's folder, which is removed; returns the path."""
+        handle, path = tempfile.mkstemp(prefix="pixolith-e2e-failed-", suffix=".png", dir=FAILURE_DIR)
+        os.close(handle)
+        run_command(["import", "-display", self.display, "-window", "root", path], self.env)
+        return path
 
-    def wait_screen(self, predicate, timeout=10.0, what="the screen"):
+    def wait_screen(self, predicate, timeout=10.0, what="the screen", interval=0.1):
         """Takes screenshots until predicate(screen) holds; returns that screenshot."""
         def check():
             screen = self.screenshot()
             return screen if predicate(screen) else None
         try:
-            return wait_for(check, timeout, interval=0.1, what=what)
+            return wait_for(check, timeout, interval=interval, what=what)
         except AssertionError:
-            path = os.path.join(self.folder, "failed.png")
-            self.save_screenshot(path)
-            raise AssertionError("timed out waiting for %s (screen saved in %s)" % (what, path))
+            path = self.save_failure_screenshot()
+            raise AssertionError("timed out waiting for %s (screen saved in %s)" % (what, path)) from None
+
+    def keep_screen(self, predicate, seconds=1.0, what="the screen"):
+        """Takes screenshots for the given time and fails at the first on which predicate(screen) is false."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            screen = self.screenshot()
+            if not predicate(screen):
+                path = self.save_failure_screenshot()
+                raise AssertionError("%s did not last (screen saved in %s)" % (what, path))
+            time.sleep(0.05)
 
     def send_close_request(self):
-        subprocess.run([SEND_CLOSE, self.window], env=self.env, check=True)
+        run_command([SEND_CLOSE, self.window], self.env, check=True)
 
     # ------------------------------------------------------------ input
 
@@ -188,18 +303,35 @@ class Session:
         self.run(["xdotool", "mousemove", str(x), str(y)])
         time.sleep(0.06)
 
-    def press(self, button):
+    def press(self, button, until=None, what="the effect of the press"):
+        """Presses a mouse button and keeps it down: until predicate(screen) holds when one is given
+        (the screenshot is returned), else for a few ticks of the editor."""
         self.run(["xdotool", "mousedown", str(button)])
-        time.sleep(0.1)
+        if until is None:
+            time.sleep(HOLD)
+            return None
+        # Short polls: a tool-bar button held beyond 280 ms repeats its action.
+        return self.wait_screen(until, what=what, interval=0.01)
 
     def release(self, button):
         self.run(["xdotool", "mouseup", str(button)])
-        time.sleep(0.1)
+        time.sleep(0.06)
 
-    def click(self, x, y, button=1):
+    def click(self, x, y, button=1, until=None, what="the effect of the click", modifiers=()):
+        """Clicks at (x, y). With until, the button stays down until the editor shows the effect, so the
+        click can be neither missed between two ticks nor held into a repeat; returns that screenshot."""
+        for modifier in modifiers:
+            self.run(["xdotool", "keydown", modifier])
+            time.sleep(0.08)
         self.move(x, y)
-        self.press(button)
-        self.release(button)
+        try:
+            return self.press(button, until, what)
+        finally:
+            self.release(button)
+            for modifier in modifiers:
+                self.run(["xdotool", "keyup", modifier])
+            if modifiers:
+                time.sleep(0.05)
 
     def wheel(self, x, y, notches):
         """Turns the wheel: positive notches away from the user (button 4), negative toward (button 5)."""
@@ -240,16 +372,49 @@ class EditorTest(unittest.TestCase):
         w, h = self.session.geometry()
         return self.session.wait_screen(lambda screen: alert_shown(screen, w, h), what="an alert box")
 
+    def wait_no_box(self, what="the box to close"):
+        w, h = self.session.geometry()
+        return self.session.wait_screen(lambda screen: not box_shown(screen, w, h), what=what)
+
     def answer_quit(self, letter):
         """Waits for the quit question and answers it."""
         self.wait_alert()
         self.session.key(letter)
 
+    def settle(self, after, attempts=3):
+        """Proves the control panel still takes keys after an action: F9 must move the tool bar's dither
+        icon on. An alert or a file selector the action opened takes F9 itself; it is closed with Esc first."""
+        s = self.session
+        s.assert_running(after)
+        w, h = s.geometry()
+        toolbar = toolbar_position(w)
+        for _ in range(attempts):
+            s.assert_running(after)
+            shown = dither_mode(s.screenshot(), toolbar)
+            self.assertIsNotNone(shown, "no dither icon on the tool bar after " + after)
+            s.key("F9")
+            screen = s.wait_screen(lambda sc: s.exited() or box_shown(sc, w, h) or
+                                   dither_mode(sc, toolbar) == (shown + 1) % 3,
+                                   what="the panel to take F9 after " + after)
+            s.assert_running(after)
+            if not box_shown(screen, w, h):
+                return
+            s.key("Escape")
+            self.wait_no_box("the box opened by %s to close on Esc" % after)
+        self.fail("a box keeps coming back after " + after)
+
 
 def alert_shown(screen, window_w, window_h):
     """Allegro's alert box stands in the middle of the window in the GUI background colour (palette 6)."""
     cx, cy = window_w // 2, window_h // 2
-    return screen.count(cx - 50, cy - 12, cx + 50, cy + 12, 0x352879) > 300
+    return screen.count(cx - 50, cy - 12, cx + 50, cy + 12, GUI_BG) > 300
+
+
+def box_shown(screen, window_w, window_h):
+    """An alert or a file selector: the middle of the window shows the colours of the editor's boxes,
+    which an empty picture in the view does not have."""
+    cx, cy = window_w // 2, window_h // 2
+    return sum(screen.count(cx - 60, cy - 20, cx + 60, cy + 20, c) for c in (GUI_BG, GUI_MG, GUI_FG)) > 400
 
 
 def run():

@@ -1,7 +1,5 @@
 """Zoom, scrolling, panning and the preview, checked on one white pixel painted at picture (100, 50)."""
 
-import time
-
 import harness
 from harness import EditorTest
 
@@ -36,8 +34,8 @@ class Navigation(EditorTest):
     def setUp(self):
         super().setUp()
         s = self.session
-        s.click(*screen_of(100, 50, 4))
-        s.wait_screen(lambda sc: sc.pixel(*screen_of(100, 50, 4)) == WHITE, what="the painted pixel")
+        s.click(*screen_of(100, 50, 4), until=lambda sc: sc.pixel(*screen_of(100, 50, 4)) == WHITE,
+                what="the painted pixel")
 
     def zoom_text_shown(self, screen):
         return screen.count(STATUS[0], STATUS[1] + 52, STATUS[0] + 72, STATUS[1] + 60, TEXT) > 20
@@ -109,8 +107,8 @@ class Navigation(EditorTest):
 
         # A left click on the preview centres the view on the clicked point, within the picture:
         # (40, 30) - (128, 80) is pulled back to the origin (0, 0).
-        s.click(PREVIEW[0] + 40, PREVIEW[1] + 30)
-        s.wait_screen(lambda sc: white_square(sc, *screen_of(100, 50, 5), 4), what="the view to move to (0, 0)")
+        s.click(PREVIEW[0] + 40, PREVIEW[1] + 30, until=lambda sc: white_square(sc, *screen_of(100, 50, 5), 4),
+                what="the view to move to (0, 0)")
 
         # The wheel over the preview magnifies the preview, not the view.
         before = s.screenshot()

@@ -1,7 +1,6 @@
 """Painting with the pen and the line, undo and redo, the tool bar and the status texts."""
 
 import struct
-import time
 
 import harness
 from harness import EditorTest
@@ -51,6 +50,10 @@ def line_centres(x1, y1, x2, y2):
             y1 += step
             centres.append((int(v), y1))
     return centres
+
+
+SWATCHES = [(STATUS[0] + 168, STATUS[1] + 3), (STATUS[0] + 168, STATUS[1] + 13)]  # drawing colours 1 and 2
+DITHER_MARK = (TOOLBAR[0] + 37, TOOLBAR[1] + 15)  # the second dither colour's mark, outside pattern 0
 
 
 def tool_button(column):
@@ -110,92 +113,91 @@ class Painting(EditorTest):
         s.wait_screen(lambda sc: painted(sc, 90, 90, 130, 120) == expected, what="the line")
 
     def test_tool_bar_pen_and_undo_columns(self):
+        # Buttons of columns 2 and 7 repeat when held for 280 ms: each click is released as soon as its
+        # effect shows, and a second effect would fail the checks after it.
         s = self.session
         s.move(600, 700)
         s.key("F5")
-        pen_icon = (TOOLBAR[0] + 55, TOOLBAR[1] + 11)
-        s.click(*tool_button(2))  # the pen is chosen at once
-        s.wait_screen(lambda sc: sc.pixel(*pen_icon) == SELECTED, what="the pen chosen")
-        self.assertNotEqual(s.screenshot().pixel(pen_icon[0] + 8, pen_icon[1]), SELECTED)
+        pen_icon = (TOOLBAR[0] + 55, TOOLBAR[1] + 11)  # a dot of radius diameter / 4; the diameter starts at 4
+        s.click(*tool_button(2), until=lambda sc: sc.pixel(*pen_icon) == SELECTED, what="the pen chosen")
+        self.assertNotEqual(s.screenshot().pixel(pen_icon[0] + 2, pen_icon[1]), SELECTED, "the pen grew too")
 
         s.move(*tool_button(2))
-        s.press(1)  # held: the diameter grows by 4 every 80 ms after 280 ms, up to 32 (radius 8)
-        s.wait_screen(lambda sc: sc.pixel(pen_icon[0] + 8, pen_icon[1]) == SELECTED, what="the pen to grow")
+        # held: the diameter grows by 4 at once, then every 80 ms after 280 ms, up to 32 (radius 8)
+        s.press(1, until=lambda sc: sc.pixel(pen_icon[0] + 8, pen_icon[1]) == SELECTED, what="the pen to grow")
         s.release(1)
 
-        s.click(*screen_of(30, 30))
-        s.click(*screen_of(100, 30))
+        for x in (30, 100):
+            s.click(*screen_of(x, 30), until=lambda sc: len(painted(sc, x - 20, 10, x + 20, 50)) > 100,
+                    what="a stamp at (%d, 30)" % x)
         s.move_away()
         s.wait_screen(lambda sc: len(painted(sc, 0, 0, 140, 60)) > 200, what="two stamps")
-        s.click(*tool_button(7))
-        s.wait_screen(lambda sc: not painted(sc, 80, 0, 140, 60) and painted(sc, 0, 0, 60, 60), what="undo")
-        s.click(*tool_button(7), button=3)
-        s.wait_screen(lambda sc: painted(sc, 80, 0, 140, 60), what="redo")
+        s.click(*tool_button(7), until=lambda sc: not painted(sc, 80, 0, 140, 60), what="undo")
+        self.assertTrue(painted(s.screenshot(), 0, 0, 60, 60), "one click undid both stamps")
+        s.click(*tool_button(7), button=3, until=lambda sc: painted(sc, 80, 0, 140, 60), what="redo")
 
         s.move(*tool_button(7))
-        s.press(1)  # held: undo repeats
-        s.wait_screen(lambda sc: not painted(sc, 0, 0, 140, 60), what="repeated undo")
+        s.press(1, until=lambda sc: not painted(sc, 0, 0, 140, 60), what="repeated undo")  # both stamps
         s.release(1)
 
     def test_colour_picks_and_cell_recolouring(self):
         s = self.session
-        s.click(*screen_of(20, 20))  # white with the left button
-        s.move_away()
-        s.wait_screen(lambda sc: painted(sc, 0, 0, 40, 40) == {(20, 20)}, what="a white pixel")
 
-        s.move(*screen_of(20, 20))  # Shift + right click: drawing colour 2 becomes white
-        self.shift_click(3)
-        s.click(*screen_of(30, 20), button=3)
-        s.move_away()
-        s.wait_screen(lambda sc: painted(sc, 0, 0, 40, 40) == {(20, 20), (30, 20)}, what="white from the right button")
+        def shows(expected):
+            return lambda sc: painted(sc, 0, 0, 40, 40) == expected
 
-        s.move(*screen_of(5, 5))  # Shift + left click on grey: drawing colour 1 becomes grey
-        self.shift_click(1)
-        s.click(*screen_of(20, 20))
-        s.move_away()
-        s.wait_screen(lambda sc: painted(sc, 0, 0, 40, 40) == {(30, 20)}, what="grey from the left button")
+        def swatch(number, colour):
+            return lambda sc: sc.pixel(*SWATCHES[number - 1]) == colour
+
+        s.click(*screen_of(20, 20), until=shows({(20, 20)}), what="a white pixel from the left button")
+
+        # Shift + right click: drawing colour 2 becomes the colour under the pointer, white
+        s.click(*screen_of(20, 20), button=3, modifiers=["shift"], until=swatch(2, WHITE),
+                what="drawing colour 2 white")
+        s.click(*screen_of(30, 20), button=3, until=shows({(20, 20), (30, 20)}), what="white from the right button")
+
+        # Shift + left click on grey: drawing colour 1 becomes grey
+        s.click(*screen_of(5, 5), modifiers=["shift"], until=swatch(1, GREY), what="drawing colour 1 grey")
+        s.click(*screen_of(20, 20), until=shows({(30, 20)}), what="grey from the left button")
 
         # Ctrl + right click: in the cell under the pointer, its grey becomes drawing colour 2 (white).
-        s.move(*screen_of(42, 42))
-        s.run(["xdotool", "keydown", "ctrl"])
-        time.sleep(0.08)
-        s.press(3)
-        s.release(3)
-        s.run(["xdotool", "keyup", "ctrl"])
-        s.move_away()
         cell = {(x, y) for x in range(40, 48) for y in range(40, 48)}
-        s.wait_screen(lambda sc: painted(sc, 32, 32, 56, 56) == cell, what="the recoloured cell")
+        s.click(*screen_of(42, 42), button=3, modifiers=["ctrl"],
+                until=lambda sc: painted(sc, 32, 32, 56, 56) == cell, what="the recoloured cell")
+        self.assertEqual(painted(s.screenshot(), 0, 0, 40, 40), {(30, 20)})  # nothing outside the cell
 
         s.move(*screen_of(30, 20))  # Tab: drawing colour 1 becomes the colour under the pointer (white)
         s.key("Tab")
-        s.click(*screen_of(10, 10))
-        s.move_away()
-        s.wait_screen(lambda sc: (10, 10) in painted(sc, 0, 0, 40, 40), what="white from the left button again")
-
-    def shift_click(self, button):
-        s = self.session
-        s.run(["xdotool", "keydown", "shift"])
-        time.sleep(0.08)
-        s.press(button)
-        s.release(button)
-        s.run(["xdotool", "keyup", "shift"])
-        time.sleep(0.05)
+        s.wait_screen(swatch(1, WHITE), what="drawing colour 1 white after Tab")
+        s.click(*screen_of(10, 10), until=lambda sc: (10, 10) in painted(sc, 0, 0, 40, 40),
+                what="white from the left button again")
 
     def test_dither_patterns(self):
         s = self.session
         s.move_away()
-        s.key("F2")
-        s.key("F9")  # the first checkerboard: only pixels with x + y even
-        s.click(*screen_of(51, 50))
-        s.move_away()
-        s.wait_screen(lambda sc: painted(sc, 40, 40, 60, 60) == {(50, 50), (52, 50), (51, 49), (51, 51)},
-                      what="the dithered stamp")
-        dither_mark = (TOOLBAR[0] + 22 + 15, TOOLBAR[1] + 15)
-        s.key("F9")
-        s.key("F9")  # back to no dither
-        self.assertNotEqual(s.screenshot().pixel(*dither_mark), SELECTED)
+        s.key("F2")  # pen of diameter 8: a plus of five pixels
+
+        def icon(mode, mark=False):
+            def shown(sc):
+                return (harness.dither_mode(sc, TOOLBAR) == mode and
+                        (sc.pixel(*DITHER_MARK) == SELECTED) == mark)
+            return shown
+
+        self.assertTrue(icon(0)(s.screenshot()), "the tool bar does not start without dither")
+        # F9 cycles the patterns; each stamp paints only the pixels of its pattern.
+        for mode, centre, dots in [(1, (51, 50), {(50, 50), (52, 50), (51, 49), (51, 51)}),  # x + y even
+                                   (2, (71, 50), {(71, 50)}),                                # x + y odd
+                                   (0, (91, 50), stamps([(91, 50)]))]:                        # no dither
+            s.key("F9")
+            s.wait_screen(icon(mode), what="the icon of dither pattern %d" % mode)
+            x, y = centre
+            s.click(*screen_of(x, y), until=lambda sc: painted(sc, x - 5, y - 5, x + 5, y + 5) == dots,
+                    what="the stamp of dither pattern %d" % mode)
+
         s.key("F10")  # the second dither colour is marked behind the pattern
-        s.wait_screen(lambda sc: sc.pixel(*dither_mark) == SELECTED, what="the second-colour mark")
+        s.wait_screen(icon(0, mark=True), what="the second-colour mark")
+        s.key("F10")
+        s.wait_screen(icon(0), what="the second-colour mark to go")
 
     def test_status_texts_follow_the_pointer(self):
         s = self.session
@@ -206,12 +208,9 @@ class Painting(EditorTest):
         s.move(*screen_of(5, 123))
         first = s.wait_screen(lambda sc: any(p == 0x80FFFF for p in status(sc)), what="the position text")
         s.move(*screen_of(300, 10))
-        s.wait_screen(lambda sc: status(sc) != status(first), what="the position text to change")
+        shown = status(s.wait_screen(lambda sc: status(sc) != status(first), what="the position text to change"))
         s.move(600, 1000)  # outside the view the texts stay
-        time.sleep(0.2)
-        kept = status(s.screenshot())
-        time.sleep(0.2)
-        self.assertEqual(status(s.screenshot()), kept)
+        s.keep_screen(lambda sc: status(sc) == shown, seconds=0.6, what="the position text outside the view")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 """Start-up, the empty picture in the editing view, and quitting."""
 
 import os
-import time
 
 import harness
 from harness import EditorTest, Session
@@ -38,12 +37,6 @@ class StartAndQuit(EditorTest):
 
         s.move(600, 400)
         s.key("Escape")
-        self.answer_quit("n")
-        time.sleep(0.5)
-        self.assertFalse(s.exited())
-        s.wait_screen(lambda sc: not harness.alert_shown(sc, 1300, 1030), what="the question to close")
-
-        s.key("Escape")
         self.answer_quit("y")
         self.assertEqual(s.wait_exit(), 0)
 
@@ -55,12 +48,20 @@ class StartAndQuit(EditorTest):
         self.assertEqual(positions, sorted(positions), text)
         self.assertIn("savepath = untitled.pxb", text)
 
-    def test_close_button_asks_the_quit_question(self):
+    def test_no_to_the_quit_question_keeps_the_editor_running(self):
         s = self.session
-        s.send_close_request()
-        self.answer_quit("n")
-        time.sleep(0.5)
-        self.assertFalse(s.exited())
+        s.move(600, 400)
+        asks = [("Esc", lambda: s.key("Escape")), ("the close button", s.send_close_request)]
+        for asked_by, ask in asks:
+            for answer in ("n", "Escape"):
+                with self.subTest(asked_by=asked_by, answer=answer):
+                    ask()
+                    self.answer_quit(answer)
+                    self.wait_no_box("the question to close after " + answer)
+                    # A request left pending or a key seen twice would ask again at once, or end the editor.
+                    s.keep_screen(lambda sc: not s.exited() and not harness.alert_shown(sc, 1300, 1030),
+                                  seconds=1.0, what="the editor without the question after " + answer)
+                    self.settle("No to the question asked by " + asked_by)
         s.send_close_request()
         self.answer_quit("y")
         self.assertEqual(s.wait_exit(), 0)
