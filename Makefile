@@ -1,9 +1,11 @@
 # The two commands: `make run` starts the editor, `make test` runs every test.
 BUILD      := build
 BUILD_SAN  := build-sanitize
+BUILD_FUZZ := build-fuzz
+FUZZ_TIME  := 15
 JOBS       := $(shell nproc)
 
-.PHONY: run test deps build build-sanitize bench format clean
+.PHONY: run test deps build build-sanitize fuzz bench format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +28,24 @@ run: build
 test: build build-sanitize
 	@cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+# The file decoders under libFuzzer, in a clang build of their own, each for $(FUZZ_TIME) seconds from the
+# editor's own files; a fault leaves its input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log.
+fuzz: deps
+	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_seeds
+	@$(BUILD_FUZZ)/tests/fuzz/fuzz_seeds $(BUILD_FUZZ)/corpus
+	@for t in pxb prg; do \
+	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
+	  if $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \
+	       -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t >$$log 2>&1; then \
+	    echo "fuzz_$$t: $$(grep -o 'Done [0-9]* runs' $$log), no fault"; \
+	  else \
+	    tail -n 40 $$log; exit 1; \
+	  fi; \
+	done
 
 bench: build
 	@$(BUILD)/bench/benchmarks
@@ -34,4 +54,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')
 
 clean:
-	@rm -rf $(BUILD) $(BUILD_SAN)
+	@rm -rf $(BUILD) $(BUILD_SAN) $(BUILD_FUZZ)

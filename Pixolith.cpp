@@ -4,6 +4,7 @@
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
+#include "files/FileCommands.h"
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
@@ -81,7 +82,8 @@ int main(int argc, char *argv[]) {
     show_mouse(screen);
     DrawSliderLabels();
 
-    if (argc == 2) CopyPath(LOADpath, argv[1]);
+    if (argc == 2) CopyPath(LOADpath, argv[1]); // else the picture saved last, when it still exists
+    LoadFile();
 
     BorderDrawer();
     GridDrawer(GridCol);

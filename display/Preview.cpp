@@ -154,5 +154,6 @@ void ShowZoomLocation() {
     if (MagnifyFactor <= Mag_min) return;
     const int z = PreviewZoom, m = MagnifyFactor;
     rect(PreviewOnScreen, (GridInPosX - PrevStartX) * z, (GridInPosY - PrevStartY) * z,
-         (GridInPosX + GridSizeX / m - PrevStartX) * z, (GridInPosY + GridSizeY / m - PrevStartY) * z, ZoomRectCol);
+         (GridInPosX + GridSizeX / m - PrevStartX) * z, (GridInPosY + GridSizeY / m - PrevStartY) * z,
+         ZoomRectCol);
 }

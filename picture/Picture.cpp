@@ -43,6 +43,10 @@ void InitBmp() {
     std::memset(ClashCnt, 0, sizeof ClashCnt);
 }
 
-int SelChrPosX(int c) { return (c % NoOfChrX) * ChrSizeX; }
+int SelChrPosX(int c) {
+    return (c % NoOfChrX) * ChrSizeX;
+}
 
-int SelChrPosY(int c) { return (c / NoOfChrX) * ChrSizeY; }
+int SelChrPosY(int c) {
+    return (c / NoOfChrX) * ChrSizeY;
+}

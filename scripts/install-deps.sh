@@ -7,6 +7,7 @@ packages=(
   cmake g++ make
   liballegro4-dev libloadpng4-dev
   libgtest-dev googletest libbenchmark-dev
+  clang libclang-rt-14-dev
   libx11-dev
   xvfb xdotool imagemagick x11-utils
   python3

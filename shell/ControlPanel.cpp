@@ -2,6 +2,7 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "files/FileCommands.h"
 #include "picture/ColourCommands.h"
 #include "picture/Undo.h"
 #include "picture/Picture.h"
@@ -80,13 +81,13 @@ DIALOG Pixolithdialog[] = {
     SLIDER(180, SetBlur),
     RESETBUTT(ResetBrightness),
     RESETBUTT(ResetPALblur),
-    MENUBUTT("&Load Picture", 107, 'l', nullptr),
+    MENUBUTT("&Load Picture", 107, 'l', CommandOf(Load)),
     MENUBUTT("Load &Palette", 107, 'p', nullptr),
     MENUBUTT("Clear Picture", 107, 0, nullptr),
     MENUBUTT("&Help", 90, 'h', CommandOf(Help)),
-    MENUBUTT("&Save Picture", 107, 's', nullptr),
-    MENUBUTT("Export C64bmp", 107, 0, nullptr),
-    MENUBUTT("Export C64exe", 107, 0, nullptr),
+    MENUBUTT("&Save Picture", 107, 's', CommandOf(Save)),
+    MENUBUTT("Export C64bmp", 107, 0, CommandOf(ExportC64)),
+    MENUBUTT("Export C64exe", 107, 0, CommandOf(ExportExe)),
     MENUBUTT("&Quit", 90, 'q', CommandOf(QuitCommand)),
     MENUBUTT("BrightGrid", 85, 0, CommandOf(ToggleBriGrid)),
     MENUBUTT("&TestClash", 85, 't', CommandOf(ClashTest)),

@@ -4,20 +4,20 @@
 #include <allegro.h>
 
 // Entries of the control panel that the layout and the commands address by number.
-constexpr int PalButtEntry = 1;         ///< palette buttons: entries 1..16
-constexpr int BrightSliderEntry = 17;   ///< brightness slider
-constexpr int BlurSliderEntry = 18;     ///< PAL-blur slider
-constexpr int BrightResetEntry = 19;    ///< "R" of the brightness slider
-constexpr int BlurResetEntry = 20;      ///< "R" of the PAL-blur slider
-constexpr int MenuButtEntry = 21;       ///< menu buttons: entries 21..28
-constexpr int BrightGridEntry = 29;     ///< the toggles, BrightGrid, TestClash, Grid, CRT emul.: 29..32
-constexpr int GridEntry = 31;           ///< the Grid toggle
-constexpr int AFLIEntry = 33;           ///< the AFLI toggle
+constexpr int PalButtEntry = 1;       ///< palette buttons: entries 1..16
+constexpr int BrightSliderEntry = 17; ///< brightness slider
+constexpr int BlurSliderEntry = 18;   ///< PAL-blur slider
+constexpr int BrightResetEntry = 19;  ///< "R" of the brightness slider
+constexpr int BlurResetEntry = 20;    ///< "R" of the PAL-blur slider
+constexpr int MenuButtEntry = 21;     ///< menu buttons: entries 21..28
+constexpr int BrightGridEntry = 29;   ///< the toggles, BrightGrid, TestClash, Grid, CRT emul.: 29..32
+constexpr int GridEntry = 31;         ///< the Grid toggle
+constexpr int AFLIEntry = 33;         ///< the AFLI toggle
 
-extern DIALOG Pixolithdialog[];         ///< the control panel
-extern DIALOG_PLAYER *player;           ///< the running control panel
-extern const char *shortButtName[8];    ///< menu captions of the compact layout
-extern int RButt;                       ///< mouse button seen by the buttons: 1 right, 2 middle, 0 otherwise
+extern DIALOG Pixolithdialog[];      ///< the control panel
+extern DIALOG_PLAYER *player;        ///< the running control panel
+extern const char *shortButtName[8]; ///< menu captions of the compact layout
+extern int RButt;                    ///< mouse button seen by the buttons: 1 right, 2 middle, 0 otherwise
 
 /// Procedure of every button: records the mouse button, then runs the button's command when clicked.
 int my_button_proc(int msg, DIALOG *d, int c);

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
-// The window icon: grey cell lines of a 3 x 3 grid, a light blue disc across them and a red patch in one cell.
+// The window icon: grey cell lines of a 3 x 3 grid, a light blue disc across them and a red patch in one
+// cell.
 const char *PixolithIcon[] = {
     "32 32 8 1",
     ". c #102030",

@@ -113,7 +113,8 @@ int ResetPALblur() {
 int Help() {
     StopDispatcher();
     alert("mouse->left:draw, right:rubber, middle:move, scroll:zoom",
-          "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2", "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
+          "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2",
+          "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
           "Check out the README.txt for more details!", nullptr, 0, 0);
     SetTimer();
     return Redraw;

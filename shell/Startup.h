@@ -28,7 +28,7 @@ extern BITMAP *ClipboardSprite; ///< the clipboard overlay over the editing view
 extern BITMAP *Preview;         ///< the true-size preview, plain
 extern BITMAP *CRTpreview;      ///< the preview with the television look, as shown
 extern BITMAP *ToolBar;         ///< the tool bar
-extern BITMAP *ViewOnScreen;    ///< the editing view's area of the screen: outlines drawn there stay inside it
+extern BITMAP *ViewOnScreen; ///< the editing view's area of the screen: outlines drawn there stay inside it
 extern BITMAP *PreviewOnScreen; ///< the preview's area of the screen, likewise
 
 constexpr int PathSize = 480;     ///< size of every path buffer, terminating zero included

@@ -240,7 +240,7 @@ TEST_F(DispatcherTest, LeavingTheViewWipesItsOutlinesOnce) {
 // Ticks never overlap with the library's single timer thread; if one did, it would act on nothing and
 // leave the running tick's copy of the mouse alone.
 TEST_F(DispatcherTest, ATickDuringAnotherActsOnNothingAndAPressMadeMeanwhileCountsAfterwards) {
-    PointAtToolBar(3); // a press here chooses the line tool
+    PointAtToolBar(3);                     // a press here chooses the line tool
     MouseX = MouseY = MouseZ = MouseB = 0; // the running tick's copy
     InputProcessing = 1;
     ClashTimer = 40;

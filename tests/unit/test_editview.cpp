@@ -317,7 +317,7 @@ TEST_F(EditView, BrightnessMatchesAllegrosTranslucentFillOverTheWholeView) {
     };
     const Case cases[] = {{0, 4, 0}, {127, 4, 0}, {129, 4, 0}, {140, 8, 2}, {255, 4, 0}, {60, 6, 3}};
     Keep<int> keepCrt{CRTmode};
-    for (int x = 0; x < 16; x++) BmpPixel(x, 3) = static_cast<unsigned char>(x); // every colour once
+    for (int x = 0; x < 16; x++) BmpPixel(x, 3) = static_cast<unsigned char>(x);         // every colour once
     for (int x = 0; x < 3; x++) BmpPixel(40 + x, 0) = static_cast<unsigned char>(x + 1); // a clash
     DetectClashes();
     ClashTestMode = 1;
@@ -336,7 +336,8 @@ TEST_F(EditView, BrightnessMatchesAllegrosTranslucentFillOverTheWholeView) {
         Draw(c.m);
         int differing = 0;
         for (int y = 0; y < GridSizeY; y++)
-            for (int x = 0; x < GridSizeX; x++) differing += PixelAt(DrawGrid, x, y) != PixelAt(reference, x, y);
+            for (int x = 0; x < GridSizeX; x++)
+                differing += PixelAt(DrawGrid, x, y) != PixelAt(reference, x, y);
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(PixelAt(DrawGrid, 100, 100) != plain, c.brightness != 127); // 127 is no fill, like 128
         GridMode = 2;

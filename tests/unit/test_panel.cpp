@@ -100,7 +100,8 @@ TEST_F(PanelTest, ClashToggleCountsClashesExceptWhenItWrapsAround) {
         int before, rbutt;
         bool counted;
     };
-    const Case cases[] = {{0, 0, true}, {3, 0, true}, {4, 0, false}, {0, 1, false}, {4, 1, true}, {1, 1, true}};
+    const Case cases[] = {{0, 0, true},  {3, 0, true}, {4, 0, false},
+                          {0, 1, false}, {4, 1, true}, {1, 1, true}};
     for (const Case &c : cases) {
         ClashTestMode = c.before;
         RButt = c.rbutt;
@@ -215,8 +216,13 @@ TEST_F(PanelTest, ColourKeysChooseTheirDigitsColour) {
         unsigned char colour;
         int shifts;
     };
-    const Case cases[] = {{SelCol0, 0, 0}, {SelCol9, 9, 0}, {SelColA, 10, 0}, {SelColC, 12, 0},
-                          {SelColF, 15, 0}, {SelCol5, 5, KB_SHIFT_FLAG}, {SelColE, 14, KB_SHIFT_FLAG}};
+    const Case cases[] = {{SelCol0, 0, 0},
+                          {SelCol9, 9, 0},
+                          {SelColA, 10, 0},
+                          {SelColC, 12, 0},
+                          {SelColF, 15, 0},
+                          {SelCol5, 5, KB_SHIFT_FLAG},
+                          {SelColE, 14, KB_SHIFT_FLAG}};
     for (const Case &c : cases) {
         DrawCol1 = DrawCol2 = 1;
         key_shifts = c.shifts;

@@ -336,7 +336,7 @@ TEST_F(OutlineTest, NoRubberBandWithoutADragOrOutsideTheView) {
     mousestarty = 300;
     mouse_x = 230;
     mouse_y = 340;
-    ReadMouse(); // what a tick copies
+    ReadMouse();    // what a tick copies
     ShapePreview(); // no drag under way
     GUIregion = -1;
     ShapeDrawn = 1;

@@ -1,0 +1,190 @@
+#include "files/FileCommands.h"
+
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "display/Preview.h"
+#include "files/ExeFile.h"
+#include "files/FilePicture.h"
+#include "files/PrgFile.h"
+#include "files/PxbFile.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+#include "shell/Dispatcher.h"
+#include "shell/StatusTexts.h"
+#include "shell/Startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+DIALOG EditCaption[5] = {
+    {d_shadow_box_proc, 0, 0, 230, 60, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_edit_proc, 0, 0, 200, 8, 0xFFFFFF, 0x000000, 0, D_EXIT, 24, 0, ExeCaption, nullptr, nullptr},
+    {d_ctext_proc, 0, 0, 1, 1, 0xFFFFFF, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+    {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
+};
+
+namespace {
+constexpr int Redraw = D_REDRAWME | D_WANTFOCUS;
+constexpr int SelectorW = 400, SelectorH = 400;
+constexpr int CaptionLength = 24; // characters the viewers show
+using Writer = FileStatus (*)(const char *path);
+
+// Tells the user that a file could not be read or written, and why.
+void FileAlert(const char *what, const char *path, FileStatus status) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%s \"%.40s\"", what, get_filename(path));
+    alert(line, FileStatusText(status), nullptr, "&OK", nullptr, 'o', 0);
+}
+
+void LoadingNotice() {
+    const int cx = GridSizeX / 2, cy = GridSizeY / 2;
+    rectfill(screen, cx - 130, cy - 40, cx + 130, cy + 50, 0x000032);
+    textprintf_ex(screen, font, cx - 120, cy, 0xFFFFC0, 0, " *** LOADING IN PROGRESS *** ");
+}
+
+// The current file's name beside the menu, wiping a longer name shown before.
+void ShowFileName() {
+    const int x = Mag_min > 2 ? MenuPosX - 8 : MenuPosX - 50;
+    textprintf_ex(screen, font, x, MenuPosY - 10, 0x004488, GUIbgColor, "%.26s%42s", get_filename(SAVEpath),
+                  "");
+}
+
+// The whole picture at the smallest magnification, everything redrawn, the clash counts cleared.
+void ResetView() {
+    MagnifyFactor = WheelBuf = Mag_min;
+    position_mouse_z(Mag_min);
+    GridInPosX = GridInPosY = 0;
+    BorderDrawer();
+    GridDrawer(GridCol);
+    PrevDrawer();
+    DispSelCol();
+    std::memset(ClashCnt, 0, NoOfChrX * NoOfChrY * 8);
+}
+
+void OpenCaptionEditor() {
+    DefaultCaption();
+    set_dialog_color(EditCaption, gui_fg_color, gui_bg_color);
+    EditCaption[1].fg = 0xFFFFFF;
+    EditCaption[1].bg = 0x000000;
+    EditCaption[2].fg = 0xFFFFFF;
+    EditCaption[2].dp = const_cast<char *>("Edit caption, press Enter.");
+    const int place[3][2] = {{245, 100}, {230, 70}, {130, 90}};
+    for (int i = 0; i < 3; i++) {
+        EditCaption[i].x = GuiSizeX - place[i][0];
+        EditCaption[i].y = GuiSizeY - place[i][1];
+    }
+    popup_dialog(EditCaption, 1); // Enter or Esc closes it; the text stays as edited either way
+}
+
+// The loop that Save and the exports share: the extension forced on the path, the selector, the overwrite
+// question (No asks again), the writer, and an alert when the file cannot be written.
+int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool caption) {
+    StopDispatcher();
+    for (;;) {
+        if (!SetExtension(SAVEpath, extension)) {
+            FileAlert("Cannot save", SAVEpath, FilePathTooLong);
+            break;
+        }
+        if (caption) OpenCaptionEditor();
+        if (!FileSelector(title, SAVEpath, extension, PathSize, SelectorW, SelectorH)) break;
+        fix_filename_slashes(SAVEpath);
+        if (!ForceExtension(SAVEpath, extension)) {
+            FileAlert("Cannot save", SAVEpath, FilePathTooLong);
+            break;
+        }
+        if (exists(SAVEpath) &&
+            alert("File exists. Overwrite?", nullptr, nullptr, "&Yes", "&No", 'y', 'n') != 1)
+            continue;
+        const FileStatus status = writer(SAVEpath);
+        GridDrawer(GridCol); // exporting converts every cell, which refreshes the clash counts
+        if (status != FileOk) FileAlert("Cannot save", SAVEpath, status);
+        break;
+    }
+    SetTimer();
+    return Redraw;
+}
+
+// Reads a file by its extension into scratch; false when no reader claims the extension.
+bool ReadByExtension(const char *path, FilePicture &scratch, FileStatus &status) {
+    const char *extension = get_extension(path);
+    if (std::strcmp(extension, "pxb") == 0)
+        status = ReadPXB(path, scratch);
+    else if (std::strcmp(extension, "prg") == 0)
+        status = LoadPrg(path, scratch);
+    else
+        return false;
+    return true;
+}
+} // namespace
+
+FileStatus LoadPictureFile(const char *path) {
+    static FilePicture scratch; // 64 KB: not on the stack
+    TakePicture(scratch);
+    FileStatus status = FileOk;
+    const bool read = ReadByExtension(path, scratch, status);
+    if (status != FileOk) return status;
+    ExeCaption[0] = '\0';
+    StoreUndo();
+    if (read) {
+        if (std::strcmp(get_extension(path), "prg") == 0) InitBmp(); // a C64 file starts from a new picture
+        StorePicture(scratch);
+    }
+    return FileOk;
+}
+
+void LoadFile() {
+    fix_filename_slashes(LOADpath);
+    if (!exists(LOADpath)) return;
+    LoadingNotice();
+    const FileStatus status = LoadPictureFile(LOADpath);
+    if (status != FileOk) {
+        FileAlert("Cannot load", LOADpath, status);
+        return;
+    }
+    ShowFileName();
+}
+
+int Load() {
+    if (key_shifts & (KB_LWIN_FLAG | KB_RWIN_FLAG | KB_MENU_FLAG)) return D_O_K;
+    StopDispatcher();
+    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath, "pxb;prg;bmp;png", PathSize,
+                     SelectorW, SelectorH))
+        LoadFile();
+    ResetView();
+    SetTimer();
+    return Redraw;
+}
+
+int Save() {
+    return SaveDialogLoop("pxb", "Give a name and path for the .pxb file", SavePXB, false);
+}
+
+int ExportC64() {
+    return SaveDialogLoop("prg", "Give a name and path for the .prg file", SavePRG, false);
+}
+
+int ExportExe() {
+    return SaveDialogLoop("prg", "Give a name and path for the .prg file", SaveEXE, true);
+}
+
+bool SetExtension(char *path, const char *extension) {
+    const char *dot = std::strrchr(get_filename(path), '.');
+    const size_t stem = dot ? static_cast<size_t>(dot - path) : std::strlen(path);
+    if (stem + 1 + std::strlen(extension) >= static_cast<size_t>(PathSize)) return false;
+    replace_extension(path, path, extension, PathSize);
+    return true;
+}
+
+bool ForceExtension(char *path, const char *extension) {
+    if (std::strcmp(get_extension(path), extension) == 0) return true;
+    if (std::strlen(path) + 1 + std::strlen(extension) >= static_cast<size_t>(PathSize)) return false;
+    std::strcat(path, ".");
+    std::strcat(path, extension);
+    return true;
+}
+
+void DefaultCaption() {
+    if (ExeCaption[0]) return;
+    std::snprintf(ExeCaption, sizeof ExeCaption, "%.*s", CaptionLength, get_filename(SAVEpath));
+}

@@ -1,0 +1,33 @@
+// The file commands of the control panel: load, save and the two C64 exports, with the file selector,
+// the overwrite question, the caption editor and an alert for every file that cannot be read or written.
+#pragma once
+
+#include "files/FileStatus.h"
+
+#include <allegro.h>
+
+extern DIALOG EditCaption[5]; ///< the caption editor of the executable export
+
+/// Load Picture (l): the file selector, then the picture chosen; the view goes back to the whole picture.
+int Load();
+/// Loads the file LOADpath names, by its extension. A file that cannot be read gets an alert and changes
+/// nothing; a missing file changes nothing without a word.
+void LoadFile();
+/// Save Picture (s): the native picture file.
+int Save();
+/// Export C64bmp: the hires or AFLI data file of the current mode.
+int ExportC64();
+/// Export C64exe: the caption editor, then the self-displaying program of the current mode.
+int ExportExe();
+
+/// Reads a picture file chosen by its extension (compared case-sensitively) into the editor's picture: on
+/// success one undo step, the executable's caption emptied, the picture replaced (an extension no reader
+/// claims replaces nothing); on failure nothing changes.
+FileStatus LoadPictureFile(const char *path);
+/// Replaces (or adds) the extension of a path buffer of PathSize bytes; false when the result would not fit.
+bool SetExtension(char *path, const char *extension);
+/// Appends ".extension" unless the path already ends in exactly that extension: "pic.PXB" becomes
+/// "pic.PXB.pxb". False when the result would not fit the buffer.
+bool ForceExtension(char *path, const char *extension);
+/// An empty caption becomes the file name of the current path, at most 24 characters.
+void DefaultCaption();

@@ -1,0 +1,19 @@
+#include "files/FilePicture.h"
+
+void TakePicture(FilePicture &picture) {
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) picture.pixels[x][y] = BmpPixel(x, y);
+    picture.border = BorderCol;
+    picture.fliCol[0] = FLIbugCol1;
+    picture.fliCol[1] = FLIbugCol2;
+    picture.fliCol[2] = FLIbugCol3;
+}
+
+void StorePicture(const FilePicture &picture) {
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = picture.pixels[x][y];
+    BorderCol = picture.border;
+    FLIbugCol1 = picture.fliCol[0];
+    FLIbugCol2 = picture.fliCol[1];
+    FLIbugCol3 = picture.fliCol[2];
+}

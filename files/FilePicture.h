@@ -1,0 +1,15 @@
+// A picture as a file holds it: a reader fills one completely before the editor's picture changes.
+#pragma once
+
+#include "picture/Picture.h"
+
+struct FilePicture {
+    unsigned char pixels[FieldSizeX][FieldSizeY]; ///< colour index 0..15 of pixel (x, y)
+    unsigned char border;                         ///< border colour 0..15
+    unsigned char fliCol[3];                      ///< FLI strip colours 0..15 of columns 0-7, 8-15, 16-23
+};
+
+/// The editor's picture, border and FLI strip colours as a file picture.
+void TakePicture(FilePicture &picture);
+/// Puts a completely read file picture into the editor's picture, border and FLI strip colours.
+void StorePicture(const FilePicture &picture);

@@ -1,0 +1,21 @@
+#include "files/FileStatus.h"
+
+const char *FileStatusText(FileStatus status) {
+    switch (status) {
+    case FileOk:
+        return "The file was read or written completely.";
+    case FileCannotOpen:
+        return "The file cannot be opened or read.";
+    case FileNotPacked:
+        return "It is not a packed picture file.";
+    case FileTooShort:
+        return "The file is too short for its format.";
+    case FileCannotWrite:
+        return "The file could not be written completely.";
+    case FilePathTooLong:
+        return "The path is too long.";
+    case FileNotDecoded:
+        return "The image cannot be decoded.";
+    }
+    return "Something unknown went wrong with the file.";
+}

@@ -1,0 +1,16 @@
+// What became of a file read or write: the readers and writers return it, the commands around them turn
+// anything but FileOk into an alert that names the file.
+#pragma once
+
+enum FileStatus {
+    FileOk,          ///< read or written completely
+    FileCannotOpen,  ///< the file cannot be opened or read, or its temporary file cannot be created
+    FileNotPacked,   ///< not an Allegro packed file where one is expected
+    FileTooShort,    ///< shorter than its layout needs
+    FileCannotWrite, ///< a write, the close or the final rename failed; the target is untouched
+    FilePathTooLong, ///< the path with its extension does not fit the path buffer
+    FileNotDecoded,  ///< an image file that exists but cannot be decoded
+};
+
+/// One line for an alert, saying what is wrong with the file.
+const char *FileStatusText(FileStatus status);

@@ -1,0 +1,33 @@
+// C64 program files: a load address, then C64 memory. The hires data file holds the bitmap, the colour
+// bytes and the border from $2000; the AFLI data file the whole video memory of an AFLI picture from $4000.
+// The reader also takes the self-displaying executables (load address $0801).
+#pragma once
+
+#include "files/FilePicture.h"
+#include "files/FileStatus.h"
+
+#include <vector>
+
+extern const int PrgStartAdd;     ///< load address of the hires data file ($2000)
+extern const int AFLIprgStartAdd; ///< load address of the AFLI data file ($4000)
+extern const int BASICstartAdd;   ///< load address of both executables ($0801)
+extern const int EXEdataAdd;      ///< C64 address of the hires data block in a hires executable ($0A00)
+extern const int AFLIEXEdataAdd;  ///< C64 address of the AFLI data block in an AFLI executable ($0B00)
+
+constexpr int HiresBlockSize = 9001;  ///< bitmap, colour bytes, border
+constexpr int AFLIBlockSize = 16364;  ///< $4000..$7FEB
+constexpr int LargestHiresPrg = 9999; ///< files up to this size are read as hires, larger ones as AFLI
+
+/// Appends the hires data block of the editor's picture (converting every cell).
+void SaveHiresData(std::vector<unsigned char> &out);
+/// Appends the AFLI data block of the editor's picture (converting every cell and slice).
+void SaveAFLIdata(std::vector<unsigned char> &out);
+/// The data file for the current mode: load address, then the hires or AFLI data block.
+std::vector<unsigned char> PrgBytes();
+/// Writes the data file for the current mode, safely.
+FileStatus SavePRG(const char *path);
+/// Decodes a program file by the size rule; colours are taken as their low nybble. FileTooShort when the
+/// file is shorter than its layout (and, for an executable, its viewer) needs.
+FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture);
+/// Reads a .prg file into the file picture (the editor's picture is not touched).
+FileStatus LoadPrg(const char *path, FilePicture &picture);

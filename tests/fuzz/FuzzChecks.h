@@ -1,0 +1,42 @@
+// What every decoder run must show, whatever the bytes: the status the format's rules give, a refused
+// input leaving the file picture untouched, an accepted one giving colour indices 0..15 only.
+#pragma once
+
+#include "files/FilePicture.h"
+#include "files/FileStatus.h"
+
+#include <cstdlib>
+#include <cstring>
+
+constexpr unsigned char Untouched = 0xEE; ///< what the file picture holds before a decoder runs
+
+/// Fills the file picture with Untouched.
+inline void FillUntouched(FilePicture &picture) {
+    std::memset(&picture, Untouched, sizeof picture);
+}
+
+/// Whether every pixel, the border and each given FLI strip colour is a colour index, and each FLI strip
+/// colour not given is still Untouched.
+inline bool ColoursValid(const FilePicture &picture, bool givesFliCols) {
+    const unsigned char *pixel = &picture.pixels[0][0];
+    for (int i = 0; i < FieldSizeX * FieldSizeY; i++)
+        if (pixel[i] > 15) return false;
+    for (const unsigned char colour : picture.fliCol)
+        if (givesFliCols ? colour > 15 : colour != Untouched) return false;
+    return picture.border <= 15;
+}
+
+/// Whether the file picture holds nothing but Untouched.
+inline bool AllUntouched(const FilePicture &picture) {
+    const unsigned char *byte = reinterpret_cast<const unsigned char *>(&picture);
+    for (std::size_t i = 0; i < sizeof picture; i++)
+        if (byte[i] != Untouched) return false;
+    return true;
+}
+
+/// Stops the fuzzer when the decoder's status differs from the expected one or its result breaks the rules.
+inline void CheckDecoded(FileStatus status, FileStatus expected, bool givesFliCols,
+                         const FilePicture &picture) {
+    const bool valid = status == FileOk ? ColoursValid(picture, givesFliCols) : AllUntouched(picture);
+    if (status != expected || !valid) std::abort();
+}

@@ -1,0 +1,50 @@
+// Writes the fuzz targets' first inputs into a corpus folder: the editor's own files of a small clashing
+// picture, pxb/ for the native stream and prg/ for the data files and executables of both modes.
+#include "files/ExeFile.h"
+#include "files/PrgFile.h"
+#include "files/PxbFile.h"
+#include "picture/Picture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+void WriteSeed(const fs::path &path, const std::vector<unsigned char> &bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Diagonal stripes of all 16 colours: every cell and every slice clashes.
+void PaintSeedPicture() {
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++)
+            BmpPixel(x, y) = static_cast<unsigned char>((x + 2 * y) / 3 % 16);
+    BorderCol = 6;
+    FLIbugCol1 = 2;
+    FLIbugCol2 = 9;
+    FLIbugCol3 = 14;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds CORPUS-FOLDER\n");
+        return 2;
+    }
+    const fs::path corpus = argv[1];
+    PaintSeedPicture();
+    WriteSeed(corpus / "pxb" / "seed-picture", PxbBytes());
+    for (const int afli : {0, 1}) {
+        AFLImode = static_cast<unsigned char>(afli);
+        const std::string mode = afli ? "seed-afli" : "seed-hires";
+        WriteSeed(corpus / "prg" / (mode + "-data"), PrgBytes());
+        WriteSeed(corpus / "prg" / (mode + "-exe"), ExeBytes());
+    }
+    return 0;
+}

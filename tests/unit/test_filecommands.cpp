@@ -1,0 +1,157 @@
+// The file commands' rules that need no dialog: extensions, the default caption, and a load that either
+// replaces the picture with one undo step or changes nothing.
+#include "Headless.h"
+
+#include "files/ExeFile.h"
+#include "files/FileCommands.h"
+#include "files/PrgFile.h"
+#include "files/PxbFile.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+#include "shell/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+using Picture = std::vector<unsigned char>;
+
+Picture Current() {
+    return Picture(std::begin(BmpData), std::end(BmpData));
+}
+
+TEST(SaveExtension, TheSelectorsPathTakesTheCommandsExtension) {
+    struct Case {
+        const char *path, *extension, *replaced, *forced;
+    };
+    const Case cases[] = {
+        {"pic.pxb", "prg", "pic.prg", "pic.pxb.prg"},
+        {"pic", "pxb", "pic.pxb", "pic.pxb"},
+        {"dir.v2/pic", "pxb", "dir.v2/pic.pxb", "dir.v2/pic.pxb"},
+        {"pic.PXB", "pxb", "pic.pxb", "pic.PXB.pxb"},
+        {"pic.bmp", "pxb", "pic.pxb", "pic.bmp.pxb"},
+    };
+    for (const Case &c : cases) {
+        char path[PathSize];
+        std::strcpy(path, c.path);
+        EXPECT_TRUE(SetExtension(path, c.extension));
+        EXPECT_STREQ(path, c.replaced) << c.path;
+        std::strcpy(path, c.path); // what the user typed in the selector
+        EXPECT_TRUE(ForceExtension(path, c.extension));
+        EXPECT_STREQ(path, c.forced) << c.path;
+    }
+}
+
+TEST(SaveExtension, APathThatWouldNotFitIsRefusedAndKept) {
+    char path[PathSize];
+    const std::string longest(PathSize - 4, 'a'); // with ".pxb" one byte more than the buffer holds
+    std::strcpy(path, longest.c_str());
+    EXPECT_FALSE(SetExtension(path, "pxb"));
+    EXPECT_FALSE(ForceExtension(path, "pxb"));
+    EXPECT_EQ(path, longest);
+    const std::string fits(PathSize - 5, 'a'); // with ".pxb" and the zero it fills the buffer
+    std::strcpy(path, fits.c_str());
+    EXPECT_TRUE(ForceExtension(path, "pxb"));
+    EXPECT_EQ(path, fits + ".pxb");
+}
+
+TEST(Caption, AnEmptyCaptionBecomesTheFileNameUpTo24Characters) {
+    struct Case {
+        const char *caption, *path, *expected;
+    };
+    const Case cases[] = {
+        {"", "some/dir/pic.prg", "pic.prg"},
+        {"", "a_very_long_picture_name_indeed.prg", "a_very_long_picture_name"},
+        {"KEPT", "pic.prg", "KEPT"},
+    };
+    char saved[PathSize];
+    std::strcpy(saved, SAVEpath);
+    for (const Case &c : cases) {
+        std::strcpy(ExeCaption, c.caption);
+        std::strcpy(SAVEpath, c.path);
+        DefaultCaption();
+        EXPECT_STREQ(ExeCaption, c.expected);
+    }
+    std::strcpy(SAVEpath, saved);
+    ExeCaption[0] = '\0';
+}
+
+class PictureLoad : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartHeadless(320, 200);
+        char pattern[] = "/tmp/pixolith-load-XXXXXX";
+        folder = mkdtemp(pattern);
+        AFLImode = 0;
+        UndoPointer = UndoBase = RedoMax = 0;
+        DrawCol2 = 12;
+        InitBmp();
+        BorderCol = 11;
+    }
+    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    std::string File(const char *name, const std::vector<unsigned char> &bytes) {
+        const std::string path = folder + "/" + name;
+        FILE *f = std::fopen(path.c_str(), "wb");
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return path;
+    }
+    std::string folder;
+};
+
+TEST_F(PictureLoad, AGoodFileReplacesThePictureWithOneUndoStepAndEmptiesTheCaption) {
+    BmpPixel(3, 4) = 6;
+    const std::vector<unsigned char> saved = PrgBytes(); // the hires data file of this picture
+    const Picture before = Current();
+    InitBmp();
+    std::strcpy(ExeCaption, "OLD");
+    const std::string path = File("pic.prg", saved);
+    EXPECT_EQ(LoadPictureFile(path.c_str()), FileOk);
+    EXPECT_EQ(Current(), before);
+    EXPECT_STREQ(ExeCaption, "");
+    EXPECT_EQ(UndoPointer, 1);
+}
+
+TEST_F(PictureLoad, AFileThatCannotBeReadChangesNothing) {
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> bytes;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {"empty.prg", {}, FileTooShort},
+        {"short.prg", std::vector<unsigned char>(9002, 0), FileTooShort},
+        {"plain.pxb", std::vector<unsigned char>(64004, 1), FileNotPacked},
+    };
+    for (const Case &c : cases) {
+        BmpPixel(7, 7) = 9;
+        std::strcpy(ExeCaption, "KEEP");
+        const Picture before = Current();
+        const unsigned char undoBefore = UndoPointer;
+        const std::string path = File(c.name, c.bytes);
+        EXPECT_EQ(LoadPictureFile(path.c_str()), c.status) << c.name;
+        EXPECT_EQ(Current(), before) << c.name;
+        EXPECT_EQ(UndoPointer, undoBefore) << c.name;
+        EXPECT_STREQ(ExeCaption, "KEEP") << c.name;
+        EXPECT_EQ(BorderCol, 11) << c.name;
+    }
+}
+
+// An extension no reader claims (compared case-sensitively) reads nothing, but counts as a load.
+TEST_F(PictureLoad, AnUnclaimedExtensionKeepsThePictureButStoresAStep) {
+    BmpPixel(1, 1) = 5;
+    const std::vector<unsigned char> pxb(10, 0);
+    const std::string path = File("PIC.PXB", pxb);
+    std::strcpy(ExeCaption, "OLD");
+    const Picture before = Current();
+    EXPECT_EQ(LoadPictureFile(path.c_str()), FileOk);
+    EXPECT_EQ(Current(), before);
+    EXPECT_EQ(UndoPointer, 1);
+    EXPECT_STREQ(ExeCaption, "");
+}
+} // namespace
