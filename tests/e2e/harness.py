@@ -399,9 +399,22 @@ class EditorTest(unittest.TestCase):
             s.assert_running(after)
             if not box_shown(screen, w, h):
                 return
+            # the caption editor closes onto the file selector, which the next pass closes in turn
+            shown_now = caption_editor_shown if caption_editor_shown(screen, w, h) else box_shown
             s.key("Escape")
-            self.wait_no_box("the box opened by %s to close on Esc" % after)
+            s.wait_screen(lambda sc: not shown_now(sc, w, h),
+                          what="the box opened by %s to close on Esc" % after)
         self.fail("a box keeps coming back after " + after)
+
+
+def fill_colour(screen, x, y, w, h):
+    """The colour most of a button's inside shows: its background, or its text colour while pressed."""
+    counts = {}
+    for py in range(y + 3, y + h - 3):
+        for px in range(x + 3, x + w - 3):
+            colour = screen.pixel(px, py)
+            counts[colour] = counts.get(colour, 0) + 1
+    return max(counts, key=counts.get)
 
 
 def alert_shown(screen, window_w, window_h):
@@ -412,9 +425,16 @@ def alert_shown(screen, window_w, window_h):
 
 def box_shown(screen, window_w, window_h):
     """An alert or a file selector: the middle of the window shows the colours of the editor's boxes,
-    which an empty picture in the view does not have."""
+    which an empty picture in the view does not have; or the caption editor near the lower right corner."""
     cx, cy = window_w // 2, window_h // 2
-    return sum(screen.count(cx - 60, cy - 20, cx + 60, cy + 20, c) for c in (GUI_BG, GUI_MG, GUI_FG)) > 400
+    middle = sum(screen.count(cx - 60, cy - 20, cx + 60, cy + 20, c) for c in (GUI_BG, GUI_MG, GUI_FG))
+    return middle > 400 or caption_editor_shown(screen, window_w, window_h)
+
+
+def caption_editor_shown(screen, window_w, window_h):
+    """The caption editor of the program export: a box of 230 x 60 at (w - 245, h - 100)."""
+    x, y = window_w - 245, window_h - 100
+    return screen.count(x + 5, y + 5, x + 225, y + 55, GUI_BG) > 2000
 
 
 def run():

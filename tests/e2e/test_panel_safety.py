@@ -2,7 +2,7 @@
 command yet; a box it opens is closed with Esc."""
 
 import harness
-from harness import EditorTest
+from harness import EditorTest, fill_colour
 
 # The panel at magnification 4 (window 1300 x 1030): name, x, y, width, height of each button.
 PALETTE = [("palette button %X" % i, 338 + 60 * i, 824, 60, 50) for i in range(16)]
@@ -18,16 +18,6 @@ AFLI = ("AFLI", TOGGLES[2][1] + 45, MENU_Y + 100, 40, 20)
 BUTTONS = PALETTE + RESETS + MENU + TOGGLES + [AFLI]
 
 SHORTCUTS = ["l", "p", "h", "s", "t", "g", "r"]  # Load Picture, Load Palette, Help, Save, TestClash, Grid, CRT
-
-
-def fill_colour(screen, x, y, w, h):
-    """The colour most of a button's inside shows: its background, or its text colour while pressed."""
-    counts = {}
-    for py in range(y + 3, y + h - 3):
-        for px in range(x + 3, x + w - 3):
-            colour = screen.pixel(px, py)
-            counts[colour] = counts.get(colour, 0) + 1
-    return max(counts, key=counts.get)
 
 
 class PanelSafety(EditorTest):
