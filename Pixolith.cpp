@@ -35,6 +35,7 @@ static void DrawSliderLabels() {
 static void MainLoop() {
     while (update_dialog(player)) {
         if (CloseButtState && Quit() == D_CLOSE) break;
+        if (PrevRightClick) SavePNG();
     }
 }
 
@@ -82,6 +83,7 @@ int main(int argc, char *argv[]) {
     show_mouse(screen);
     DrawSliderLabels();
 
+    LoadPalette();
     if (argc == 2) CopyPath(LOADpath, argv[1]); // else the picture saved last, when it still exists
     LoadFile();
 

@@ -94,12 +94,19 @@ FileStatus ReadFileBytes(const char *path, bool packed, std::vector<unsigned cha
 }
 
 FileStatus WriteFileSafely(const char *path, bool packed, const std::vector<unsigned char> &bytes) {
+    return WriteThroughTemporary(path, [&](int fd, const char *temp) {
+        return packed ? WritePacked(temp, bytes) : WritePlain(fd, bytes);
+    });
+}
+
+FileStatus WriteThroughTemporary(const char *path,
+                                 const std::function<bool(int fd, const char *temp)> &write) {
     std::string temp = std::string(path) + ".tmp-XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return errno == ENAMETOOLONG ? FilePathTooLong : FileCannotOpen;
-    // The descriptor stays open until the bytes are on disk, also when Allegro writes through the name.
+    // The descriptor stays open until the bytes are on disk, also when a writer writes through the name.
     bool done = fchmod(fd, NewFileMode(path)) == 0;
-    done = done && (packed ? WritePacked(temp.c_str(), bytes) : WritePlain(fd, bytes));
+    done = done && write(fd, temp.c_str());
     done = done && fsync(fd) == 0;
     done = close(fd) == 0 && done;
     if (done && std::rename(temp.c_str(), path) == 0) return FileOk;

@@ -3,6 +3,7 @@
 
 #include "files/FileStatus.h"
 
+#include <functional>
 #include <vector>
 
 /// Reads the whole file, plainly or (packed) through Allegro's packed-file reader, which needs Allegro
@@ -18,3 +19,8 @@ FileStatus ReadFileBytes(const char *path, bool packed, std::vector<unsigned cha
 /// file cannot be created (no such folder), FilePathTooLong when its name is too long, FileCannotWrite
 /// when writing, closing or renaming fails.
 FileStatus WriteFileSafely(const char *path, bool packed, const std::vector<unsigned char> &bytes);
+
+/// The same for a writer of its own: it gets the temporary file's open descriptor and name, and returns
+/// whether it wrote the whole file.
+FileStatus WriteThroughTemporary(const char *path,
+                                 const std::function<bool(int fd, const char *temp)> &write);

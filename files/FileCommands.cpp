@@ -5,14 +5,19 @@
 #include "display/Preview.h"
 #include "files/ExeFile.h"
 #include "files/FilePicture.h"
+#include "files/ImageFile.h"
+#include "files/PaletteFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
+#include "shell/ControlPanel.h"
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,10 +36,47 @@ constexpr int CaptionLength = 24; // characters the viewers show
 using Writer = FileStatus (*)(const char *path);
 
 // Tells the user that a file could not be read or written, and why.
-void FileAlert(const char *what, const char *path, FileStatus status) {
+void FileAlert(const char *what, const char *path, FileStatus status, const char *detail = nullptr) {
     char line[80];
     std::snprintf(line, sizeof line, "%s \"%.40s\"", what, get_filename(path));
-    alert(line, FileStatusText(status), nullptr, "&OK", nullptr, 'o', 0);
+    alert(line, FileStatusText(status), detail, "&OK", nullptr, 'o', 0);
+}
+
+// Where a palette file went wrong: the line of a bad entry, or how many entries there were.
+void PaletteAlert(FileStatus status, int problemLine) {
+    char detail[60] = "";
+    if (status == FileBadDigit) std::snprintf(detail, sizeof detail, "See line %d.", problemLine);
+    if (status == FileTooShort)
+        std::snprintf(detail, sizeof detail, "It holds %d colour lines; 16 are needed.", problemLine);
+    FileAlert("Cannot load", VPLpath, status, detail);
+}
+
+void ConversionNotice() {
+    const int cx = GridSizeX / 2, cy = GridSizeY / 2;
+    rectfill(screen, cx - 160, cy - 40, cx + 160, cy + 50, 0x000032);
+    textprintf_ex(screen, font, cx - 160, cy, 0xFFFFC0, 0, " *** PICTURE CONVERSION IN PROGRESS *** ");
+}
+
+// The palette's file name beside the palette buttons (compact layout) or above the menu.
+void ShowPaletteName() {
+    const bool compact = Mag_min <= 2;
+    const int x = compact ? PalButtPosX + 10 : MenuPosX - 8,
+              y = compact ? PalButtPosY + PalButtSizeY : MenuPosY + 24;
+    textprintf_ex(screen, font, x, y, 0x004488, GUIbgColor, "%.11s%12s", get_filename(VPLpath), "");
+}
+
+// A BMP or PNG image matched to the palette under the clash mode in force; the border becomes 11.
+FileStatus ImportImage(const char *path, bool png) {
+    BITMAP *image = ReadImage(path, png);
+    if (!image) return FileNotDecoded;
+    ExeCaption[0] = '\0';
+    StoreUndo();
+    ConversionNotice();
+    ConvBackBMP(image);
+    destroy_bitmap(image);
+    BorderCol = DefaultBorderCol;
+    BorderDrawer();
+    return FileOk;
 }
 
 void LoadingNotice() {
@@ -119,6 +161,9 @@ bool ReadByExtension(const char *path, FilePicture &scratch, FileStatus &status)
 } // namespace
 
 FileStatus LoadPictureFile(const char *path) {
+    const char *extension = get_extension(path);
+    if (std::strcmp(extension, "bmp") == 0 || std::strcmp(extension, "png") == 0)
+        return ImportImage(path, extension[0] == 'p');
     static FilePicture scratch; // 64 KB: not on the stack
     TakePicture(scratch);
     FileStatus status = FileOk;
@@ -157,6 +202,7 @@ int Load() {
 }
 
 int Save() {
+    if (key_shifts & KB_SHIFT_FLAG) return SavePNG();
     return SaveDialogLoop("pxb", "Give a name and path for the .pxb file", SavePXB, false);
 }
 
@@ -166,6 +212,40 @@ int ExportC64() {
 
 int ExportExe() {
     return SaveDialogLoop("prg", "Give a name and path for the .prg file", SaveEXE, true);
+}
+
+int SavePNG() {
+    PrevRightClick = 0;
+    return SaveDialogLoop("png", "You can now save a bitmap, give name and path.", SavePNGfile, false);
+}
+
+void LoadPalette() {
+    fix_filename_slashes(VPLpath);
+    if (!exists(VPLpath)) return;
+    int colours[16], problemLine = 0;
+    const FileStatus status = ReadPalette(VPLpath, colours, problemLine);
+    if (status != FileOk) {
+        PaletteAlert(status, problemLine);
+        return;
+    }
+    std::copy(colours, colours + 16, C64Palette);
+    for (int i = 0; i < 16; i++) {
+        Pixolithdialog[PalButtEntry + i].bg = C64Palette[i];
+        object_message(&Pixolithdialog[PalButtEntry + i], MSG_DRAW, 0);
+    }
+    ShowPaletteName();
+}
+
+int LoadVPL() {
+    StopDispatcher();
+    if (FileSelector("Select Palette File (.vpl) to open", VPLpath, "vpl", PathSize, SelectorW, SelectorH))
+        LoadPalette();
+    BorderDrawer();
+    GridDrawer(GridCol);
+    PrevDrawer();
+    DispSelCol();
+    SetTimer();
+    return Redraw;
 }
 
 bool SetExtension(char *path, const char *extension) {

@@ -13,8 +13,15 @@ int Load();
 /// Loads the file LOADpath names, by its extension. A file that cannot be read gets an alert and changes
 /// nothing; a missing file changes nothing without a word.
 void LoadFile();
-/// Save Picture (s): the native picture file.
+/// Save Picture (s): the native picture file; with Shift the preview as PNG.
 int Save();
+/// Shift+Save or a right click on the preview: the preview as a PNG image.
+int SavePNG();
+/// Load Palette (p): the file selector, then the palette chosen; everything is redrawn in it.
+int LoadVPL();
+/// Reads the palette file VPLpath names into the colours and the palette buttons; a file that cannot be
+/// read gets an alert and the palette stays; a missing file changes nothing without a word.
+void LoadPalette();
 /// Export C64bmp: the hires or AFLI data file of the current mode.
 int ExportC64();
 /// Export C64exe: the caption editor, then the self-displaying program of the current mode.

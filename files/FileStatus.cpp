@@ -16,6 +16,8 @@ const char *FileStatusText(FileStatus status) {
         return "The path is too long.";
     case FileNotDecoded:
         return "The image cannot be decoded.";
+    case FileBadDigit:
+        return "A colour line holds a character that is no hexadecimal digit.";
     }
     return "Something unknown went wrong with the file.";
 }

@@ -10,6 +10,7 @@ enum FileStatus {
     FileCannotWrite, ///< a write, the close or the final rename failed; the target is untouched
     FilePathTooLong, ///< the path with its extension does not fit the path buffer
     FileNotDecoded,  ///< an image file that exists but cannot be decoded
+    FileBadDigit,    ///< a palette entry holds something else than a hexadecimal digit
 };
 
 /// One line for an alert, saying what is wrong with the file.

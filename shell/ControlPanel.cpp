@@ -82,7 +82,7 @@ DIALOG Pixolithdialog[] = {
     RESETBUTT(ResetBrightness),
     RESETBUTT(ResetPALblur),
     MENUBUTT("&Load Picture", 107, 'l', CommandOf(Load)),
-    MENUBUTT("Load &Palette", 107, 'p', nullptr),
+    MENUBUTT("Load &Palette", 107, 'p', CommandOf(LoadVPL)),
     MENUBUTT("Clear Picture", 107, 0, nullptr),
     MENUBUTT("&Help", 90, 'h', CommandOf(Help)),
     MENUBUTT("&Save Picture", 107, 's', CommandOf(Save)),
