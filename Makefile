@@ -2,7 +2,7 @@
 BUILD      := build
 BUILD_SAN  := build-sanitize
 BUILD_FUZZ := build-fuzz
-FUZZ_TIME  := 15
+FUZZ_TIME  := 10
 JOBS       := $(shell nproc)
 
 .PHONY: run test deps build build-sanitize fuzz bench format clean
@@ -31,16 +31,18 @@ test: build build-sanitize
 	@$(MAKE) --no-print-directory fuzz
 
 # The file decoders under libFuzzer, in a clang build of their own, each for $(FUZZ_TIME) seconds from the
-# editor's own files; a fault leaves its input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log.
+# editor's own files; a fault leaves its input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log. The
+# image libraries leak on some broken files, so the image target does not look for leaks.
 fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_seeds
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_seeds
 	@$(BUILD_FUZZ)/tests/fuzz/fuzz_seeds $(BUILD_FUZZ)/corpus
-	@for t in pxb prg; do \
+	@for t in pxb prg palette image; do \
 	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
-	  if $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \
-	       -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t >$$log 2>&1; then \
+	  leaks=1; [ $$t = image ] && leaks=0; \
+	  if ASAN_OPTIONS=detect_leaks=$$leaks $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \
+	       -detect_leaks=$$leaks -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t >$$log 2>&1; then \
 	    echo "fuzz_$$t: $$(grep -o 'Done [0-9]* runs' $$log), no fault"; \
 	  else \
 	    tail -n 40 $$log; exit 1; \

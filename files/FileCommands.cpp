@@ -67,8 +67,9 @@ void ShowPaletteName() {
 
 // A BMP or PNG image matched to the palette under the clash mode in force; the border becomes 11.
 FileStatus ImportImage(const char *path, bool png) {
-    BITMAP *image = ReadImage(path, png);
-    if (!image) return FileNotDecoded;
+    BITMAP *image = nullptr;
+    const FileStatus status = ReadImage(path, png, image);
+    if (status != FileOk) return status;
     ExeCaption[0] = '\0';
     StoreUndo();
     ConversionNotice();

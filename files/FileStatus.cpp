@@ -16,6 +16,8 @@ const char *FileStatusText(FileStatus status) {
         return "The path is too long.";
     case FileNotDecoded:
         return "The image cannot be decoded.";
+    case FileTooLarge:
+        return "The image is larger than 8192 x 8192 pixels.";
     case FileBadDigit:
         return "A colour line holds a character that is no hexadecimal digit.";
     }

@@ -11,6 +11,7 @@ enum FileStatus {
     FilePathTooLong, ///< the path with its extension does not fit the path buffer
     FileNotDecoded,  ///< an image file that exists but cannot be decoded
     FileBadDigit,    ///< a palette entry holds something else than a hexadecimal digit
+    FileTooLarge,    ///< an image whose header claims more pixels than the editor will decode
 };
 
 /// One line for an alert, saying what is wrong with the file.

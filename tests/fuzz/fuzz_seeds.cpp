@@ -1,9 +1,16 @@
 // Writes the fuzz targets' first inputs into a corpus folder: the editor's own files of a small clashing
-// picture, pxb/ for the native stream and prg/ for the data files and executables of both modes.
+// picture, pxb/ for the native stream and prg/ for the data files and executables of both modes; palette/
+// for a palette text; image/ for a small PNG and BMP of all 16 colours.
 #include "files/ExeFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
 #include "picture/Picture.h"
+
+#include <allegro.h>
+#include <loadpng.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +37,29 @@ void PaintSeedPicture() {
     FLIbugCol2 = 9;
     FLIbugCol3 = 14;
 }
+void WritePalette(const fs::path &path) {
+    std::string text = "# seed palette\n";
+    char line[16];
+    for (int i = 0; i < 16; i++) {
+        std::snprintf(line, sizeof line, "%02X %02x %02X\n", C64Palette[i] >> 16, C64Palette[i] >> 8 & 0xFF,
+                      C64Palette[i] & 0xFF);
+        text += line;
+    }
+    WriteSeed(path, std::vector<unsigned char>(text.begin(), text.end()));
+}
+
+// 16 x 8 pixels, one column per colour.
+void WriteImages(const fs::path &folder) {
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(24);
+    BITMAP *image = create_bitmap_ex(24, 16, 8);
+    for (int x = 0; x < 16; x++) vline(image, x, 0, 7, C64Palette[x]);
+    PALETTE palette;
+    fs::create_directories(folder);
+    save_png((folder / "seed.png").c_str(), image, palette);
+    save_bmp((folder / "seed.bmp").c_str(), image, palette);
+    destroy_bitmap(image);
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -46,5 +76,7 @@ int main(int argc, char **argv) {
         WriteSeed(corpus / "prg" / (mode + "-data"), PrgBytes());
         WriteSeed(corpus / "prg" / (mode + "-exe"), ExeBytes());
     }
+    WritePalette(corpus / "palette" / "seed.vpl");
+    WriteImages(corpus / "image");
     return 0;
 }

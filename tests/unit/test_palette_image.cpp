@@ -250,11 +250,20 @@ TEST_F(ImageTest, AnUndecodableImageChangesNothing) {
     struct Case {
         const char *name;
         std::vector<unsigned char> bytes;
+        FileStatus status;
     };
+    std::vector<unsigned char> huge = bytes; // the same image claiming 100000 pixels a row
+    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    std::vector<unsigned char> hugeBmp(54, 0); // a BMP header claiming 9000 x 9000 pixels
+    hugeBmp[0] = 'B', hugeBmp[1] = 'M', hugeBmp[14] = 40;
+    hugeBmp[18] = hugeBmp[22] = 0x28, hugeBmp[19] = hugeBmp[23] = 0x23;
     const Case cases[] = {
-        {"random.png", {0x13, 0x99, 0x00, 0xFE, 0x42, 0x17, 0x88, 0x01}},
-        {"truncated.png", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)},
-        {"random.bmp", {'B', 'M', 0x01, 0x02, 0x03}},
+        {"random.png", {0x13, 0x99, 0x00, 0xFE, 0x42, 0x17, 0x88, 0x01}, FileNotDecoded},
+        {"truncated.png", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2),
+         FileNotDecoded},
+        {"random.bmp", {'B', 'M', 0x01, 0x02, 0x03}, FileNotDecoded},
+        {"huge.png", huge, FileTooLarge},
+        {"huge.bmp", hugeBmp, FileTooLarge},
     };
     BmpPixel(4, 4) = 9;
     const std::vector<unsigned char> before(std::begin(BmpData), std::end(BmpData));
@@ -263,7 +272,7 @@ TEST_F(ImageTest, AnUndecodableImageChangesNothing) {
         FILE *out = std::fopen(path.c_str(), "wb");
         std::fwrite(c.bytes.data(), 1, c.bytes.size(), out);
         std::fclose(out);
-        EXPECT_EQ(LoadPictureFile(path.c_str()), FileNotDecoded) << c.name;
+        EXPECT_EQ(LoadPictureFile(path.c_str()), c.status) << c.name;
         EXPECT_TRUE(std::equal(before.begin(), before.end(), BmpData)) << c.name;
         EXPECT_EQ(UndoPointer, 0) << c.name;
         EXPECT_EQ(BorderCol, 3) << c.name;
