@@ -10,6 +10,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
 #include "shell/Startup.h"
+#include "tools/Selection.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -30,6 +31,19 @@ static void DrawSliderLabels() {
                   "Brightness");
     textprintf_ex(screen, font, TBPosX, Pixolithdialog[BlurSliderEntry].y + 2, 0x80ffff, GUIbgColor,
                   "CRT-smooth");
+}
+
+// The picture named on the command line, else the one saved last when it still exists. A file that cannot
+// be read is not kept as the current one, so the next start does not stumble over it again.
+static void OpenStartPicture(const char *argument) {
+    char previous[PathSize];
+    CopyPath(previous, SAVEpath);
+    if (argument) CopyPath(LOADpath, argument);
+    if (LoadFile()) return;
+    if (argument)
+        CopyPath(SAVEpath, previous);
+    else
+        replace_filename(SAVEpath, SAVEpath, "untitled.pxb", PathSize);
 }
 
 static void MainLoop() {
@@ -84,8 +98,8 @@ int main(int argc, char *argv[]) {
     DrawSliderLabels();
 
     LoadPalette();
-    if (argc == 2) CopyPath(LOADpath, argv[1]); // else the picture saved last, when it still exists
-    LoadFile();
+    OpenStartPicture(argc == 2 ? argv[1] : nullptr);
+    CopyCutSelection(); // the clipboard starts with the whole picture
 
     BorderDrawer();
     GridDrawer(GridCol);

@@ -50,7 +50,18 @@ void BM_DetectClashes(benchmark::State &state) {
     }
 }
 
-// Arguments: clash mode, AFLI mode.
+// The import's floor: every pixel of the photograph read once with getpixel.
+void BM_GetPixelPass(benchmark::State &state) {
+    if (!SetUpPicture(state, 0)) return;
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (int x = 0; x < FieldSizeX; x++)
+            for (int y = 0; y < FieldSizeY; y++) sum += static_cast<unsigned>(getpixel(Rose(), x, y));
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// Importing the photograph. Arguments: clash mode, AFLI mode.
 void BM_ConvBackBMP(benchmark::State &state) {
     if (!SetUpPicture(state, static_cast<int>(state.range(1)))) return;
     DrawCol2 = 12;
@@ -65,6 +76,7 @@ void BM_ConvBackBMP(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_ReadPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GetPixelPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetectClashes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvBackBMP)
     ->Args({0, 0})

@@ -13,7 +13,8 @@ void SetUpView(int magnification, int crtMode) {
     StartHeadlessLayout(4);
     InitBmp();
     for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = static_cast<unsigned char>((x / 3 + y / 5) % 16);
+        for (int y = 0; y < FieldSizeY; y++)
+            BmpPixel(x, y) = static_cast<unsigned char>((x / 3 + y / 5) % 16);
     MagnifyFactor = magnification;
     GridInPosX = GridInPosY = 0;
     CRTmode = crtMode;
@@ -41,5 +42,10 @@ void BM_GridDrawer(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_ClearDrawGrid)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GridDrawer)->Args({4, 0})->Args({4, 2})->Args({8, 2})->Args({32, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridDrawer)
+    ->Args({4, 0})
+    ->Args({4, 2})
+    ->Args({8, 2})
+    ->Args({32, 0})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

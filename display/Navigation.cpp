@@ -86,10 +86,10 @@ void ZoomSwitch() {
     Zoomer();
 }
 
-// With Ctrl or Alt the navigation keys move an edge of the selection instead of the view.
+// With Ctrl or Alt the navigation keys move an edge of the selection instead of the view, and copy it again.
 void SetSelectionEdge(int &edge, int value) {
     edge = value;
-    // the selection copy joins here with the selection tool
+    CopyCutSelection();
 }
 
 // Home, End, Page Up and Page Down: with Alt a selection edge to the picture's edge, otherwise the view.

@@ -179,24 +179,28 @@ FileStatus LoadPictureFile(const char *path) {
     return FileOk;
 }
 
-void LoadFile() {
+bool LoadFile() {
     fix_filename_slashes(LOADpath);
-    if (!exists(LOADpath)) return;
+    if (!exists(LOADpath)) return true;
     LoadingNotice();
     const FileStatus status = LoadPictureFile(LOADpath);
     if (status != FileOk) {
         FileAlert("Cannot load", LOADpath, status);
-        return;
+        return false;
     }
     ShowFileName();
+    return true;
 }
 
 int Load() {
     if (key_shifts & (KB_LWIN_FLAG | KB_RWIN_FLAG | KB_MENU_FLAG)) return D_O_K;
     StopDispatcher();
+    char current[PathSize];
+    CopyPath(current, LOADpath);
     if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath, "pxb;prg;bmp;png", PathSize,
-                     SelectorW, SelectorH))
-        LoadFile();
+                     SelectorW, SelectorH) &&
+        !LoadFile())
+        CopyPath(LOADpath, current); // a file that could not be read does not become the current one
     ResetView();
     SetTimer();
     return Redraw;

@@ -10,9 +10,9 @@ extern DIALOG EditCaption[5]; ///< the caption editor of the executable export
 
 /// Load Picture (l): the file selector, then the picture chosen; the view goes back to the whole picture.
 int Load();
-/// Loads the file LOADpath names, by its extension. A file that cannot be read gets an alert and changes
-/// nothing; a missing file changes nothing without a word.
-void LoadFile();
+/// Loads the file LOADpath names, by its extension. A file that cannot be read gets an alert, changes
+/// nothing and gives false; a missing file changes nothing without a word.
+bool LoadFile();
 /// Save Picture (s): the native picture file; with Shift the preview as PNG.
 int Save();
 /// Shift+Save or a right click on the preview: the preview as a PNG image.

@@ -9,6 +9,8 @@
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
+#include "tools/Pen.h"
+#include "tools/Selection.h"
 
 #include <allegro.h>
 
@@ -97,9 +99,13 @@ int SelColB() {
     return ChooseColour(11);
 }
 int SelColC() {
-    // Ctrl+C copies the cell or, in the selection tool, the selection; it never chooses colour 12
-    if (Held(KB_CTRL_FLAG)) return D_O_K;
-    return ChooseColour(12);
+    if (!Held(KB_CTRL_FLAG)) return ChooseColour(12);
+    // Ctrl+C copies (Shift+Ctrl+C cuts) the selection in the selection tool, else the active cell
+    if (DrawMode != 5) return CopyChar();
+    StopDispatcher();
+    CopyCutSelection();
+    SetTimer();
+    return D_O_K;
 }
 int SelColD() {
     return ChooseColour(13);

@@ -9,6 +9,7 @@
 #include "shell/DrawModeCommands.h"
 #include "shell/PanelCommands.h"
 #include "shell/Startup.h"
+#include "tools/Selection.h"
 
 DIALOG_PLAYER *player = nullptr;
 int RButt = 0;
@@ -30,11 +31,6 @@ void *CallbackOf(SliderCallback callback) {
 
 int QuitCommand() {
     return Quit();
-}
-
-// The keys whose commands join with the cell copy and paste; until then they do nothing.
-int NoCommandYet() {
-    return D_O_K;
 }
 } // namespace
 
@@ -58,7 +54,6 @@ int NoCommandYet() {
 #define KEYOBJ(scancode, command)                                                                            \
     { d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(command), nullptr, nullptr }
 
-// Buttons of commands still to come have none and do nothing.
 DIALOG Pixolithdialog[] = {
     {d_clear_proc, 0, 0, 0, 0, 0, GUIbgColor, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     PALBUTT("0&0", 0xffffff, D_EXIT, 0),
@@ -83,7 +78,7 @@ DIALOG Pixolithdialog[] = {
     RESETBUTT(ResetPALblur),
     MENUBUTT("&Load Picture", 107, 'l', CommandOf(Load)),
     MENUBUTT("Load &Palette", 107, 'p', CommandOf(LoadVPL)),
-    MENUBUTT("Clear Picture", 107, 0, nullptr),
+    MENUBUTT("Clear Picture", 107, 0, CommandOf(ClearBmp)),
     MENUBUTT("&Help", 90, 'h', CommandOf(Help)),
     MENUBUTT("&Save Picture", 107, 's', CommandOf(Save)),
     MENUBUTT("Export C64bmp", 107, 0, CommandOf(ExportC64)),
@@ -98,10 +93,10 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_PLUS_PAD, Pluser),
     KEYOBJ(KEY_MINUS_PAD, Minuser),
     KEYOBJ(KEY_SPACE, Spacer),
-    KEYOBJ(KEY_DEL, NoCommandYet),
-    KEYOBJ(KEY_BACKSPACE, NoCommandYet),
-    KEYOBJ(KEY_V, NoCommandYet),
-    KEYOBJ(KEY_X, NoCommandYet),
+    KEYOBJ(KEY_DEL, Deleter),
+    KEYOBJ(KEY_BACKSPACE, Deleter),
+    KEYOBJ(KEY_V, Paster),
+    KEYOBJ(KEY_X, Cutter),
     KEYOBJ(KEY_HOME, Homer),
     KEYOBJ(KEY_END, Ender),
     KEYOBJ(KEY_PGUP, PageUp),

@@ -12,6 +12,8 @@
 #include "shell/StatusTexts.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
+#include "tools/Shapes.h"
 
 #include <allegro.h>
 #include <cstdlib>
@@ -161,6 +163,31 @@ void PickColor2() {
     DispSelCol();
 }
 
+// The left button in the selection tool spans the selection from its press to the pointer.
+void DragSelection() {
+    StartShapeDrag(false);
+    if (PressEdge()) {
+        SelectionStartX = GetDataX();
+        SelectionStartY = GetDataY();
+    } else {
+        SelectionEndX = GetDataX();
+        SelectionEndY = GetDataY();
+    }
+    SelectionPreview(0);
+}
+
+// The right button in the selection tool carries the clipboard; with Shift the press cuts the selection.
+void CarrySelection() {
+    StartShapeDrag(true);
+    if (!PressEdge()) {
+        SelectionPreview(1);
+        return;
+    }
+    CursorInSelection();
+    if (ShiftHeld()) CopyCutSelection();
+    DisplayClipBoard();
+}
+
 // The left button works with drawing colour 1, the right one with drawing colour 2.
 void ButtonInView(bool right) {
     const unsigned char colour = right ? DrawCol2 : DrawCol1;
@@ -176,6 +203,12 @@ void ButtonInView(bool right) {
     } else if (DrawMode >= 1 && DrawMode <= 3) {
         StartShapeDrag(right);
         ShapePreview();
+    } else if (DrawMode == 4) {
+        Filler();
+    } else if (right) {
+        CarrySelection();
+    } else {
+        DragSelection();
     }
 }
 
@@ -195,10 +228,35 @@ void PanView() {
     ShowZoomLocation();
 }
 
+// The selection ends under the pointer and is copied.
+void EndSelection() {
+    SelectionEndX = GetDataX();
+    SelectionEndY = GetDataY();
+    GridDrawer(GridCol);
+    CopyCutSelection();
+}
+
+// The release commits the line, rectangle or circle, the paste, or the selection.
 void EndShapeDrag() {
     if (!ShapeDrawn) return;
     ShapeDrawn = 0;
-    if (DrawMode == 1) LineShape();
+    switch (DrawMode) {
+    case 1:
+        LineShape();
+        break;
+    case 2:
+        RectDraw();
+        break;
+    case 3:
+        CircleDraw();
+        break;
+    case 5:
+        if (ShapeRightButt)
+            PasteMoveSelection();
+        else
+            EndSelection();
+        break;
+    }
     ShapeRightButt = 0;
 }
 
@@ -209,7 +267,10 @@ void NoButton() {
         return;
     }
     EndShapeDrag();
-    PenPreview();
+    if (DrawMode == 5)
+        SelectionPreview(0);
+    else
+        PenPreview();
     RepeatCounter = RepeatSpeed1;
     if (GUIregion == ViewRegion) {
         TempPosX2 = TempPosX = TempStartX = GetDataX();

@@ -1,5 +1,39 @@
 // The rectangular selection.
 #pragma once
 
-extern int SelectionStartX, SelectionStartY; ///< top-left corner of the selection in picture pixels
-extern int SelectionEndX, SelectionEndY;     ///< bottom-right corner of the selection in picture pixels
+#include "picture/Picture.h"
+
+extern int SelectionStartX, SelectionStartY; ///< picture pixel where the selection drag started
+extern int SelectionEndX, SelectionEndY;     ///< where it ended; beyond the picture when outside the view
+
+constexpr int ClipBoardColumn = 200;                             ///< clipboard entries per column
+extern unsigned char BmpClipBoard[FieldSizeX * ClipBoardColumn]; ///< clipboard pixel (i, j) at i * 200 + j
+extern int ClipBoardSizeX, ClipBoardSizeY; ///< size of the clipboard's contents in pixels
+extern int CursorInSelX, CursorInSelY;     ///< grabbed pixel from the selection's top left, or -1 outside
+extern unsigned char MovingSelectiON;      ///< 1 after a cut, until the paste that completes the move
+
+/// Draws the flashing selection rectangle over the editing view; with 1 also the floating clipboard.
+void SelectionPreview(int withClipboard);
+/// Copies the selection into the clipboard, mirrored when dragged right to left or bottom to top; with
+/// Shift it cuts (drawing colour 2 left behind, one undo step).
+void CopyCutSelection();
+/// Notes where the pointer grabbed the selection, or -1, -1 outside it.
+void CursorInSelection();
+/// Draws the floating clipboard at the pointer.
+void DisplayClipBoard();
+/// Pastes the clipboard at the pointer under the clash mode in force; the paste that completes a move adds
+/// no undo step of its own.
+void PasteMoveSelection();
+/// Ctrl+C outside the selection tool: the active cell into the cell buffer.
+int CopyChar();
+/// Ctrl+V: the cell buffer into the active cell.
+int Paster();
+/// X: the active cell into the cell buffer, then cleared as Del does.
+int Cutter();
+/// Del, Backspace: the active cell filled with drawing colour 2 (with Shift: colour 1).
+int Deleter();
+/// "Clear Picture": the whole picture cleared after a question.
+int ClearBmp();
+/// What follows the clear question: Yes clears the picture as one undo step; No leaves it and drops a
+/// pending close request and the wheel turns made meanwhile.
+void ClearAnswered(bool yes);

@@ -1,4 +1,175 @@
 #include "tools/Shapes.h"
 
+#include "display/EditView.h"
+#include "display/Navigation.h"
+#include "display/Preview.h"
+#include "picture/Picture.h"
+#include "picture/Plotting.h"
+#include "picture/RasterConv.h"
+#include "picture/Undo.h"
+#include "shell/ControlPanel.h"
+#include "shell/Dispatcher.h"
+#include "shell/Startup.h"
+#include "shell/StatusTexts.h"
+#include "tools/Pen.h"
+
+#include <allegro.h>
+
+#include <cmath>
+
 int RectFill = 0;
 int CircFill = 0;
+
+namespace {
+// The colour of the shape just dragged: the right button draws with drawing colour 2.
+unsigned char ShapeColour() {
+    return ShapeRightButt ? DrawCol2 : DrawCol1;
+}
+
+// The checkerboard changes what a shape paints only when its two colours differ.
+bool DitherEffective() {
+    return DitherMode != 0 && DrawCol1 != DrawCol2;
+}
+
+// A shape goes stamp by stamp through the pen when the dither or the colour rule has a say in its pixels.
+bool NeedsPen() {
+    return DitherEffective() || ClashTestMode > 1;
+}
+
+// Both views show the changed picture.
+void Redraw() {
+    GridDrawer(GridCol);
+    PrevDrawer();
+}
+
+// Renders the whole picture at true size into Preview; returns the preview magnification to restore.
+unsigned char RenderTrueSize() {
+    const unsigned char zoom = PreviewZoom;
+    PreviewZoom = 1;
+    DrawPrv();
+    return zoom;
+}
+
+// The canvas route: the primitive draws the shape into the true-size rendering in the shape's screen colour,
+// and the rendering replaces the picture.
+template <class Primitive> void DrawOnCanvas(Primitive primitive) {
+    const unsigned char zoom = RenderTrueSize();
+    primitive(C64Palette[ShapeColour()]);
+    ConvBackBMP(Preview);
+    PreviewZoom = zoom;
+}
+
+// Visits from, from ± step, ... toward `to`, which is visited only when a step lands on it.
+template <class Visit> void StepToward(int from, int to, int step, Visit visit) {
+    const int sign = to < from ? -1 : 1;
+    for (int v = from; (to - v) * sign >= 0; v += sign * step) visit(v);
+}
+
+// The outline as four pen lines: top, left, bottom, right.
+void RectOutline(int x0, int y0, int a, int b, unsigned char colour) {
+    DrawBmpLine(x0, y0, a, y0, colour);
+    DrawBmpLine(x0, y0, x0, b, colour);
+    DrawBmpLine(x0, b, a, b, colour);
+    DrawBmpLine(a, y0, a, b, colour);
+}
+
+// Stamps of a filled rectangle lie about a quarter pen apart; the plus of pen 8 needs every pixel.
+int RectFillStep() {
+    return PenDiameter == 8 ? 1 : PenDiameter / 4;
+}
+
+// A filled rectangle stamped column by column with the pen; a rectangle one column or row wide is a line.
+void RectFilledWithPen(int x0, int y0, int a, int b, unsigned char colour) {
+    if (a == x0 || b == y0) {
+        DrawBmpLine(x0, y0, a, b, colour);
+        return;
+    }
+    const int step = RectFillStep();
+    StepToward(x0, a, step, [&](int x) {
+        StepToward(y0, b, step, [&](int y) { DrawBmpPixel(x, y, colour); });
+        ShowProgress((x - x0) * 100 / (a - x0));
+    });
+}
+
+// Concentric pen outlines a quarter pen apart, from the centre out to just inside radius r.
+void CircleFilledWithPen(int cx, int cy, int r, unsigned char colour) {
+    const int step = PenDiameter / 4;
+    for (int f = 0; f < r; f += step) {
+        Circler(cx, cy, f, colour);
+        ShowProgress(f * 100 / r);
+    }
+}
+
+// Radius of the circle dragged from (cx, cy) to (a, b), truncated to whole pixels.
+int DraggedRadius(int cx, int cy, int a, int b) {
+    const int dx = a - cx, dy = b - cy;
+    return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}
+
+// One point of a pen circle: the offset r * sin (or cos) of the angle, rounded half up and cut toward zero.
+int CirclePoint(int centre, int r, double unit) {
+    return static_cast<int>(centre + r * unit + 0.5);
+}
+
+// Brings the filled rendering back under the colour rule, pixel by pixel and column by column.
+void PlotCanvasCarefully() {
+    for (int x = 0; x < FieldSizeX; x++) {
+        for (int y = 0; y < FieldSizeY; y++) CarefulPixel(x, y, GetMatchCol(getpixel(Preview, x, y)));
+        ShowProgress(x * 100 / FieldSizeX);
+    }
+}
+} // namespace
+
+void RectDraw() {
+    const int a = GetDataX(), b = GetDataY();
+    const int x0 = TempStartX, y0 = TempStartY;
+    const unsigned char colour = ShapeColour();
+    StoreUndo();
+    if (!RectFill)
+        RectOutline(x0, y0, a, b, colour);
+    else if (NeedsPen())
+        RectFilledWithPen(x0, y0, a, b, colour);
+    else
+        DrawOnCanvas([&](int screenColour) { rectfill(Preview, x0, y0, a, b, screenColour); });
+    Redraw();
+}
+
+void CircleDraw() {
+    const int cx = TempStartX, cy = TempStartY;
+    const int r = DraggedRadius(cx, cy, GetDataX(), GetDataY());
+    const unsigned char colour = ShapeColour();
+    StoreUndo();
+    if (CircFill && NeedsPen())
+        CircleFilledWithPen(cx, cy, r, colour);
+    else if (CircFill)
+        DrawOnCanvas([&](int screenColour) { circlefill(Preview, cx, cy, r, screenColour); });
+    else if (NeedsPen() || PenDiameter > 4)
+        Circler(cx, cy, r, colour);
+    else
+        DrawOnCanvas([&](int screenColour) { circle(Preview, cx, cy, r, screenColour); });
+    Redraw();
+}
+
+void Circler(int cx, int cy, int r, unsigned char colour) {
+    // Points about a sixth of a pixel apart along the circle, times a quarter of the pen; for r = 0 the
+    // step is infinite and the centre is stamped once.
+    const float step = static_cast<float>(60.0L / (r * 6.28L) * (PenDiameter / 4));
+    for (float t = 0; t < 360; t += step) {
+        const double angle = t * rad; // the angle in single precision, its sine and cosine in double
+        DrawBmpPixel(CirclePoint(cx, r, std::sin(angle)), CirclePoint(cy, r, std::cos(angle)), colour);
+    }
+}
+
+void Filler() {
+    if (MouseB == MButtBuf) return; // a held button fills once
+    const unsigned char zoom = RenderTrueSize();
+    floodfill(Preview, GetDataX(), GetDataY(), C64Palette[RButt != 0 ? DrawCol2 : DrawCol1]);
+    StoreUndo();
+    if (ClashTestMode > 1)
+        PlotCanvasCarefully();
+    else
+        ConvBackBMP(Preview);
+    GridDrawer(GridCol);
+    PreviewZoom = zoom;
+    PrevDrawer();
+}

@@ -3,3 +3,14 @@
 
 extern int RectFill; ///< 1: the rectangle tool draws filled rectangles
 extern int CircFill; ///< 1: the circle tool draws filled circles
+
+/// Commits the rectangle from the drag start to the picture position under the pointer, in the colour of
+/// the button that dragged it.
+void RectDraw();
+/// Commits the circle around the drag start through the picture position under the pointer.
+void CircleDraw();
+/// Stamps the outline of a circle of radius r around (cx, cy) with the pen; radius 0 stamps the centre once.
+void Circler(int cx, int cy, int r, unsigned char colour);
+/// Flood fill at the picture position under the pointer, once per press, in the colour of the button the
+/// control panel saw last.
+void Filler();
