@@ -2,10 +2,10 @@
 BUILD      := build
 BUILD_SAN  := build-sanitize
 BUILD_FUZZ := build-fuzz
-FUZZ_TIME  := 10
+FUZZ_TIME  := 60
 JOBS       := $(shell nproc)
 
-.PHONY: run test deps build build-sanitize fuzz bench format clean
+.PHONY: run test deps build build-sanitize fuzz bench quality format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -28,17 +28,18 @@ run: build
 test: build build-sanitize
 	@cd $(BUILD_SAN) && ctest --output-on-failure -j $(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory fuzz
+	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=5
 
-# The file decoders under libFuzzer, in a clang build of their own, each for $(FUZZ_TIME) seconds from the
-# editor's own files; a fault leaves its input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log. The
-# image libraries leak on some broken files, so the image target does not look for leaks.
+# The file decoders and the configuration reader under libFuzzer, in a clang build of their own, each for
+# $(FUZZ_TIME) seconds (60 by default, 5 in `make test`) from the editor's own files; a fault leaves its
+# input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log. The image libraries leak on some broken
+# files, so the image target does not look for leaks.
 fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_seeds
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_bitmapfiles fuzz_config fuzz_seeds
 	@$(BUILD_FUZZ)/tests/fuzz/fuzz_seeds $(BUILD_FUZZ)/corpus
-	@for t in pxb prg palette image; do \
+	@for t in pxb prg palette image bitmapfiles config; do \
 	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
 	  leaks=1; [ $$t = image ] && leaks=0; \
 	  if ASAN_OPTIONS=detect_leaks=$$leaks $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \
@@ -51,6 +52,12 @@ fuzz: deps
 
 bench: build
 	@$(BUILD)/bench/benchmarks
+
+# The conversion quality report: ImageMagick's rose, wizard and logo converted by the editor's import and by
+# the best pair, plain and dithered; each one's mean colour difference from its source, plain and blurred,
+# and whether the targets are met. The rose's conversions side by side go to docs/conversion.png.
+quality: build
+	@$(BUILD)/bench/quality docs/conversion.png
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h' '*.c')

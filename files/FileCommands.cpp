@@ -3,6 +3,7 @@
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
+#include "files/BitmapFile.h"
 #include "files/ExeFile.h"
 #include "files/FilePicture.h"
 #include "files/ImageFile.h"
@@ -44,11 +45,7 @@ void FileAlert(const char *what, const char *path, FileStatus status, const char
 
 // Where a palette file went wrong: the line of a bad entry, or how many entries there were.
 void PaletteAlert(FileStatus status, int problemLine) {
-    char detail[60] = "";
-    if (status == FileBadDigit) std::snprintf(detail, sizeof detail, "See line %d.", problemLine);
-    if (status == FileTooShort)
-        std::snprintf(detail, sizeof detail, "It holds %d colour lines; 16 are needed.", problemLine);
-    FileAlert("Cannot load", VPLpath, status, detail);
+    FileAlert("Cannot load", VPLpath, status, PaletteProblemText(status, problemLine).c_str());
 }
 
 void ConversionNotice() {
@@ -149,22 +146,33 @@ int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool
 }
 
 // Reads a file by its extension into scratch; false when no reader claims the extension.
+// The reader of a picture file's extension, or null (BMP and PNG are imported, not read).
+BitmapReader PictureReader(const char *extension) {
+    if (std::strcmp(extension, "pxb") == 0) return ReadPXB;
+    if (std::strcmp(extension, "prg") == 0) return LoadPrg;
+    return BitmapFileReader(extension);
+}
+
+bool IsImage(const char *extension) {
+    return std::strcmp(extension, "bmp") == 0 || std::strcmp(extension, "png") == 0;
+}
+
 bool ReadByExtension(const char *path, FilePicture &scratch, FileStatus &status) {
-    const char *extension = get_extension(path);
-    if (std::strcmp(extension, "pxb") == 0)
-        status = ReadPXB(path, scratch);
-    else if (std::strcmp(extension, "prg") == 0)
-        status = LoadPrg(path, scratch);
-    else
-        return false;
+    const BitmapReader read = PictureReader(get_extension(path));
+    if (!read) return false;
+    status = read(path, scratch);
     return true;
 }
 } // namespace
 
+bool PictureExtensionRead(const char *path) {
+    const char *extension = get_extension(path);
+    return IsImage(extension) || PictureReader(extension);
+}
+
 FileStatus LoadPictureFile(const char *path) {
     const char *extension = get_extension(path);
-    if (std::strcmp(extension, "bmp") == 0 || std::strcmp(extension, "png") == 0)
-        return ImportImage(path, extension[0] == 'p');
+    if (IsImage(extension)) return ImportImage(path, extension[0] == 'p');
     static FilePicture scratch; // 64 KB: not on the stack
     TakePicture(scratch);
     FileStatus status = FileOk;
@@ -197,8 +205,8 @@ int Load() {
     StopDispatcher();
     char current[PathSize];
     CopyPath(current, LOADpath);
-    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath, "pxb;prg;bmp;png", PathSize,
-                     SelectorW, SelectorH) &&
+    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath,
+                     "pxb;prg;art;aas;hpi;afl;dd;hed;bmp;png", PathSize, SelectorW, SelectorH) &&
         !LoadFile())
         CopyPath(LOADpath, current); // a file that could not be read does not become the current one
     ResetView();

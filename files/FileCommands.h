@@ -31,6 +31,8 @@ int ExportExe();
 /// success one undo step, the executable's caption emptied, the picture replaced (an extension no reader
 /// claims replaces nothing); on failure nothing changes.
 FileStatus LoadPictureFile(const char *path);
+/// Whether a reader (or the image import) claims the path's extension, compared case-sensitively.
+bool PictureExtensionRead(const char *path);
 /// Replaces (or adds) the extension of a path buffer of PathSize bytes; false when the result would not fit.
 bool SetExtension(char *path, const char *extension);
 /// Appends ".extension" unless the path already ends in exactly that extension: "pic.PXB" becomes

@@ -35,7 +35,8 @@ bool ImageSizeAccepted(const std::vector<unsigned char> &header, bool png) {
         width = static_cast<std::int32_t>(byte(18) | byte(19) << 8 | byte(20) << 16 | byte(21) << 24);
         height = static_cast<std::int32_t>(byte(22) | byte(23) << 8 | byte(24) << 16 | byte(25) << 24);
     }
-    return std::labs(width) <= LargestImageSide && std::labs(height) <= LargestImageSide;
+    // a BMP's height may be negative (rows top-down), never its width
+    return width >= 0 && width <= LargestImageSide && std::labs(height) <= LargestImageSide;
 }
 
 FileStatus ReadImage(const char *path, bool png, BITMAP *&image) {

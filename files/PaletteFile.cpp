@@ -76,6 +76,13 @@ FileStatus DecodePalette(const std::vector<unsigned char> &text, int colours[16]
     return FileOk;
 }
 
+std::string PaletteProblemText(FileStatus status, int problemLine) {
+    if (status == FileBadDigit) return "See line " + std::to_string(problemLine) + ".";
+    if (status == FileTooShort)
+        return "It holds " + std::to_string(problemLine) + " colour lines; 16 are needed.";
+    return "";
+}
+
 FileStatus ReadPalette(const char *path, int colours[16], int &problemLine) {
     std::vector<unsigned char> text;
     const FileStatus status = ReadFileBytes(path, false, text);

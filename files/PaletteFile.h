@@ -4,6 +4,7 @@
 
 #include "files/FileStatus.h"
 
+#include <string>
 #include <vector>
 
 /// The value 0..15 of a hexadecimal digit (either case), or -1.
@@ -13,5 +14,7 @@ int HexStrToInt(char c);
 /// entries are found (problemLine: how many were), FileBadDigit when an entry holds something else than a
 /// hexadecimal digit where one belongs (problemLine: that entry's line, counted from 1).
 FileStatus DecodePalette(const std::vector<unsigned char> &text, int colours[16], int &problemLine);
+/// The detail of a refused palette: the line of a bad entry, or how many entries there were; empty otherwise.
+std::string PaletteProblemText(FileStatus status, int problemLine);
 /// Reads a palette file likewise.
 FileStatus ReadPalette(const char *path, int colours[16], int &problemLine);

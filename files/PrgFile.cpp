@@ -39,19 +39,6 @@ constexpr int AFLIcolours = 0x7FE8 - AFLIprgStartAdd; ///< AFLI: the border and 
 /// The AFLI data block, C64 memory from $4000.
 constexpr BlockLayout AFLIlayout = {AFLIBlockSize, AFLIEXEdataAdd, AFLIscreen0, 0x400, AFLIcolours, true};
 
-// Converts each cell with convert(c) and appends its 8 bitmap bytes, pixel row 0 first.
-template <typename Convert> void AppendBitmap(std::vector<unsigned char> &out, Convert convert) {
-    for (int c = 0; c < NoOfChr; c++) {
-        convert(c);
-        for (int r = 0; r < ChrSizeY; r++) out.push_back(ConvChr[0][r][0]);
-    }
-}
-
-// Appends the colour bytes of pixel row k of every cell, as the last conversion left them.
-void AppendScreen(std::vector<unsigned char> &out, int k) {
-    for (int c = 0; c < NoOfChr; c++) out.push_back(ColorMap[c * 8 + k]);
-}
-
 // Appends a 64-byte multicolour sprite whose first rows are three stripes of 8 pixels each.
 void AppendStripSprite(std::vector<unsigned char> &out, int stripedRows) {
     for (int row = 0; row < SpriteRows; row++)
@@ -71,30 +58,49 @@ std::size_t DataStart(const std::vector<unsigned char> &bytes, const BlockLayout
     return loadAddress == BASICstartAdd ? 2 + layout.exeDataAdd - BASICstartAdd : 2;
 }
 
-// Decodes the pixels and the colours that a data block gives; bit 7 of a bitmap byte is the leftmost pixel.
+// Decodes the pixels and the colours that a data block gives.
 void DecodeBlock(const unsigned char *block, const BlockLayout &layout, FilePicture &picture) {
-    for (int c = 0; c < NoOfChr; c++)
-        for (int r = 0; r < ChrSizeY; r++) {
-            const unsigned char bits = block[c * 8 + r];
-            const unsigned char colours = block[layout.screen0 + layout.screenStride * r + c];
-            for (int b = 0; b < ChrSizeX; b++)
-                picture.pixels[SelChrPosX(c) + b][SelChrPosY(c) + r] =
-                    bits & pow2[b] ? colours >> 4 : colours & 15;
-        }
+    DecodeCells(block, block + layout.screen0, layout.screenStride, picture);
     picture.border = block[layout.border] & 15;
     if (layout.fliCols)
         for (int i = 0; i < 3; i++) picture.fliCol[i] = block[layout.border + 1 + i] & 15;
 }
 } // namespace
 
+void AppendBitmap(std::vector<unsigned char> &out, bool afli) {
+    for (int c = 0; c < NoOfChr; c++) {
+        if (afli)
+            ConvertAFLIchr(c);
+        else
+            ConvertChr(c);
+        for (int r = 0; r < ChrSizeY; r++) out.push_back(ConvChr[0][r][0]);
+    }
+}
+
+void AppendScreen(std::vector<unsigned char> &out, int k) {
+    for (int c = 0; c < NoOfChr; c++) out.push_back(ColorMap[c * 8 + k]);
+}
+
+void DecodeCells(const unsigned char *bitmap, const unsigned char *screen, int screenStride,
+                 FilePicture &picture) {
+    for (int c = 0; c < NoOfChr; c++)
+        for (int r = 0; r < ChrSizeY; r++) {
+            const unsigned char bits = bitmap[c * 8 + r];
+            const unsigned char colours = screen[screenStride * r + c];
+            for (int b = 0; b < ChrSizeX; b++)
+                picture.pixels[SelChrPosX(c) + b][SelChrPosY(c) + r] =
+                    bits & pow2[b] ? colours >> 4 : colours & 15;
+        }
+}
+
 void SaveHiresData(std::vector<unsigned char> &out) {
-    AppendBitmap(out, ConvertChr);
+    AppendBitmap(out, false);
     AppendScreen(out, 0);
     out.push_back(BorderCol);
 }
 
 void SaveAFLIdata(std::vector<unsigned char> &out) {
-    AppendBitmap(out, ConvertAFLIchr);
+    AppendBitmap(out, true);
     AppendStripSprite(out, StripSpriteARows);
     AppendStripSprite(out, StripSpriteBRows);
     out.insert(out.end(), 64, 0); // a sprite's worth of zeros up to screen 0 at $6000

@@ -18,6 +18,16 @@ constexpr int HiresBlockSize = 9001;  ///< bitmap, colour bytes, border
 constexpr int AFLIBlockSize = 16364;  ///< $4000..$7FEB
 constexpr int LargestHiresPrg = 9999; ///< files up to this size are read as hires, larger ones as AFLI
 
+/// Converts every cell of the editor's picture (AFLI: every slice of it) and appends the 8000 bitmap bytes,
+/// cell after cell, pixel row 0 first; the colour bytes stay in ColorMap for AppendScreen.
+void AppendBitmap(std::vector<unsigned char> &out, bool afli);
+/// Appends the colour bytes of pixel row k of every cell, as the last conversion left them.
+void AppendScreen(std::vector<unsigned char> &out, int k);
+/// Decodes the pixels of every cell from 8000 bitmap bytes and the colour bytes of pixel row r of every cell
+/// at screen + screenStride * r (0 when one set serves all rows): bit 7 of a bitmap byte is the leftmost
+/// pixel, 1-bits take the high nybble of the colour byte, 0-bits the low one.
+void DecodeCells(const unsigned char *bitmap, const unsigned char *screen, int screenStride,
+                 FilePicture &picture);
 /// Appends the hires data block of the editor's picture (converting every cell).
 void SaveHiresData(std::vector<unsigned char> &out);
 /// Appends the AFLI data block of the editor's picture (converting every cell and slice).

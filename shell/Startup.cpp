@@ -7,6 +7,7 @@
 #include "shell/Dispatcher.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,24 @@ std::string StartFailureReason(const char *allegroError, const char *display) {
     if (allegroError && *allegroError) return allegroError;
     if (!display || !*display) return "no X display is set (DISPLAY is empty); Pixolith needs an X11 desktop";
     return std::string("the X display \"") + display + "\" cannot be opened";
+}
+
+void StartWithoutDisplay(int w, int h) {
+    static bool started = false;
+    if (!started) {
+        set_uformat(U_ASCII); // text and paths are single bytes, as in the window
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        started = true;
+    }
+    set_color_depth(24);
+    // Without a window Allegro packs 24-bit colours as BGR; the editor writes 0xRRGGBB like the X11 window.
+    _rgb_r_shift_24 = 16;
+    _rgb_g_shift_24 = 8;
+    _rgb_b_shift_24 = 0;
+    DestroyBitmaps(); // the screen areas go with the screen
+    if (screen) destroy_bitmap(screen);
+    screen = create_bitmap(w, h);
+    clear_to_color(screen, 0);
 }
 
 // ---------------------------------------------------------------- layout

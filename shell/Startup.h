@@ -48,6 +48,11 @@ extern const char *PixolithIcon[]; ///< the 32 x 32 window icon in XPM form
 /// (the DISPLAY variable, null when unset) tells.
 std::string StartFailureReason(const char *allegroError, const char *display);
 
+/// Starts Allegro once without a display (the null system driver), with single-byte text and 24-bit colour
+/// packed 0xRRGGBB like the X11 window, and aims `screen` at a memory bitmap of w x h pixels, replacing any
+/// earlier one and the off-screen bitmaps with it: for the command-line converter, the unit tests and the
+/// benchmarks.
+void StartWithoutDisplay(int w, int h);
 /// Magnification the editing view gets on a desktop of W x H pixels: 4, 3 or 2.
 int ChooseMagnification(int desktopW, int desktopH);
 /// Sets MagnifyFactor, Mag_min and the sizes that follow from the magnification M.

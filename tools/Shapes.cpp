@@ -7,7 +7,6 @@
 #include "picture/Plotting.h"
 #include "picture/RasterConv.h"
 #include "picture/Undo.h"
-#include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 #include "shell/Startup.h"
 #include "shell/StatusTexts.h"
@@ -163,7 +162,9 @@ void Circler(int cx, int cy, int r, unsigned char colour) {
 void Filler() {
     if (MouseB == MButtBuf) return; // a held button fills once
     const unsigned char zoom = RenderTrueSize();
-    floodfill(Preview, GetDataX(), GetDataY(), C64Palette[RButt != 0 ? DrawCol2 : DrawCol1]);
+    // the button this tick saw: the panel's record of it may lag behind by a pass of the dialog loop
+    const unsigned char colour = (MouseB & 1) ? DrawCol1 : DrawCol2;
+    floodfill(Preview, GetDataX(), GetDataY(), C64Palette[colour]);
     StoreUndo();
     if (ClashTestMode > 1)
         PlotCanvasCarefully();

@@ -11,6 +11,6 @@ void RectDraw();
 void CircleDraw();
 /// Stamps the outline of a circle of radius r around (cx, cy) with the pen; radius 0 stamps the centre once.
 void Circler(int cx, int cy, int r, unsigned char colour);
-/// Flood fill at the picture position under the pointer, once per press, in the colour of the button the
-/// control panel saw last.
+/// Flood fill at the picture position under the pointer, once per press: drawing colour 1 with the left
+/// button, else drawing colour 2.
 void Filler();

@@ -1,10 +1,17 @@
 // Writes the fuzz targets' first inputs into a corpus folder: the editor's own files of a small clashing
-// picture, pxb/ for the native stream and prg/ for the data files and executables of both modes; palette/
-// for a palette text; image/ for a small PNG and BMP of all 16 colours.
+// picture, pxb/ for the native stream and prg/ for the data files and executables of both modes,
+// bitmapfiles/ for the four C64 bitmap files; palette/ for a palette text; image/ for a small PNG and BMP of
+// all 16 colours.
+// config/ holds a configuration file as the editor writes it.
+#include "files/AflFile.h"
+#include "files/ArtFile.h"
+#include "files/DdFile.h"
 #include "files/ExeFile.h"
+#include "files/HedFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
 #include "picture/Picture.h"
+#include "shell/Startup.h"
 
 #include <allegro.h>
 #include <loadpng.h>
@@ -60,6 +67,13 @@ void WriteImages(const fs::path &folder) {
     save_bmp((folder / "seed.bmp").c_str(), image, palette);
     destroy_bitmap(image);
 }
+
+// The editor's configuration writer, every setting and path in it.
+void WriteConfigSeed(const fs::path &path) {
+    fs::create_directories(path.parent_path());
+    set_config_file(path.c_str());
+    WriteConfig();
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -76,7 +90,12 @@ int main(int argc, char **argv) {
         WriteSeed(corpus / "prg" / (mode + "-data"), PrgBytes());
         WriteSeed(corpus / "prg" / (mode + "-exe"), ExeBytes());
     }
+    WriteSeed(corpus / "bitmapfiles" / "seed.art", ArtBytes());
+    WriteSeed(corpus / "bitmapfiles" / "seed.afl", AflBytes());
+    WriteSeed(corpus / "bitmapfiles" / "seed.dd", DdBytes());
+    WriteSeed(corpus / "bitmapfiles" / "seed.hed", HedBytes());
     WritePalette(corpus / "palette" / "seed.vpl");
     WriteImages(corpus / "image");
+    WriteConfigSeed(corpus / "config" / "seed.cfg");
     return 0;
 }

@@ -7,24 +7,8 @@
 
 #include <algorithm>
 
-#include <cerrno>
-#include <cstdlib>
-
 void StartHeadless(int screenW, int screenH) {
-    static bool started = false;
-    if (!started) {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
-        started = true;
-    }
-    set_color_depth(24);
-    // Without a window Allegro packs 24-bit colours as BGR; the editor writes 0xRRGGBB like the X11 window.
-    _rgb_r_shift_24 = 16;
-    _rgb_g_shift_24 = 8;
-    _rgb_b_shift_24 = 0;
-    DestroyBitmaps(); // the screen areas go with the screen
-    if (screen) destroy_bitmap(screen);
-    screen = create_bitmap(screenW, screenH);
-    clear_to_color(screen, 0);
+    StartWithoutDisplay(screenW, screenH);
 }
 
 void StartHeadlessLayout(int m) {

@@ -570,7 +570,8 @@ TEST_F(FillTest, HeldButtonFillsOnce) {
     EXPECT_EQ(UndoPointer, static_cast<unsigned char>(pointer + 1));
 }
 
-TEST_F(FillTest, ColourFollowsTheButtonTheControlPanelSaw) {
+// The tick's own reading of the buttons chooses: the control panel's record of them may still be old.
+TEST_F(FillTest, ColourFollowsTheButtonTheTickSaw) {
     struct Case {
         const char *what;
         int rbutt, buttons;
@@ -578,10 +579,10 @@ TEST_F(FillTest, ColourFollowsTheButtonTheControlPanelSaw) {
     };
     const Case cases[] = {
         {"left button", 0, Left, Colour1},
-        {"right button", 1, Right, Colour2},
-        {"middle button", 2, Middle, Colour2},
-        {"the pointer's right button alone does not choose", 0, Right, Colour1},
-        {"the panel's right button chooses", 1, Left, Colour2},
+        {"right button", 0, Right, Colour2},
+        {"right button, the panel saw it too", 1, Right, Colour2},
+        {"left and right: the left acts", 1, Left | Right, Colour1},
+        {"left button, the panel still saw the right one", 1, Left, Colour1},
     };
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), Background);

@@ -1,0 +1,282 @@
+#include "picture/BestPair.h"
+
+#include "picture/Picture.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+constexpr int NoOfPixels = FieldSizeX * FieldSizeY; ///< pixels of the picture
+constexpr int CellPixels = ChrSizeX * ChrSizeY;     ///< pixels of a cell, the largest unit
+constexpr float WhiteX = 0.95047f;                  ///< X of the D65 white (Y is 1)
+constexpr float WhiteZ = 1.08883f;                  ///< Z of the D65 white
+constexpr int MixSteps = 16; ///< a pair's mixes are weighed in sixteenths, the levels of the 4 x 4 pattern
+/// Bayer's 4 x 4 ordered dither matrix: the rank 0..15 of pixel (x mod 4, y mod 4), as [y mod 4][x mod 4].
+constexpr int Bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// The two colour indices a unit draws from.
+struct Pair {
+    unsigned char first, second;
+};
+
+// A unit's summed pixel differences to a pair's nearer colour, then to both colours; the second sum only
+// tells apart pairs whose first sums tie, as when one colour is the nearer for every pixel.
+struct PairCost {
+    float nearer, both;
+    bool operator<(const PairCost &other) const {
+        return nearer < other.nearer || (nearer == other.nearer && both < other.both);
+    }
+};
+
+// The raster's pixels and the palette's colours, each converted once.
+struct Colours {
+    std::vector<LabColour> lab; // pixel (x, y) at y * 320 + x
+    LinearRGB paletteLight[16];
+    LabColour paletteLab[16];
+    LabColour mixes[16][16][MixSteps + 1]; // [i][j][k]: (MixSteps - k) parts of colour i, k of j, in light
+};
+
+LinearRGB operator+(const LinearRGB &p, const LinearRGB &q) {
+    return {p.r + q.r, p.g + q.g, p.b + q.b};
+}
+
+LinearRGB operator-(const LinearRGB &p, const LinearRGB &q) {
+    return {p.r - q.r, p.g - q.g, p.b - q.b};
+}
+
+LinearRGB operator*(float share, const LinearRGB &p) {
+    return {share * p.r, share * p.g, share * p.b};
+}
+
+float Dot(const LinearRGB &p, const LinearRGB &q) {
+    return p.r * q.r + p.g * q.g + p.b * q.b;
+}
+
+// Linear light of `share` parts of b mixed with 1 - share of a.
+LinearRGB Mix(const LinearRGB &a, const LinearRGB &b, float share) {
+    return a + share * (b - a);
+}
+
+// sRGB's decoding of an 8-bit channel value into linear light.
+float DecodeChannel(int value) {
+    const float c = static_cast<float>(value) / 255;
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+// CIE's function of a tristimulus value over the white's: a cube root, straight near black.
+float LabF(float t) {
+    constexpr float delta = 6.0f / 29;
+    return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0f / 29;
+}
+
+// Reads the raster's top-left 320 x 200 pixels (getpixel gives -1, white, beyond its edges) and the palette.
+void ReadColours(BITMAP *image, Colours &colours) {
+    colours.lab.resize(NoOfPixels);
+    for (int y = 0; y < FieldSizeY; y++)
+        for (int x = 0; x < FieldSizeX; x++) colours.lab[y * FieldSizeX + x] = ToLab(getpixel(image, x, y));
+    for (int c = 0; c < 16; c++) {
+        colours.paletteLight[c] = ToLinear(C64Palette[c]);
+        colours.paletteLab[c] = ToLab(colours.paletteLight[c]);
+    }
+    for (int i = 0; i < 16; i++)
+        for (int j = 0; j < 16; j++)
+            for (int k = 0; k <= MixSteps; k++)
+                colours.mixes[i][j][k] = ToLab(
+                    Mix(colours.paletteLight[i], colours.paletteLight[j], static_cast<float>(k) / MixSteps));
+}
+
+// Rows of a unit: a cell's eight, a slice's one in AFLI mode.
+int UnitRows() {
+    return AFLImode ? 1 : ChrSizeY;
+}
+
+// Number of the unit of `rows` rows holding pixel (x, y), counting row by row.
+int UnitOf(int x, int y, int rows) {
+    return y / rows * NoOfChrX + x / ChrSizeX;
+}
+
+// Sum over a unit's n pixels of the nearer of two colours' differences p[k] and q[k]; a sum per pixel column
+// first, which the compiler keeps in one vector.
+float NearerSum(const float *p, const float *q, int n) {
+    float columns[ChrSizeX] = {};
+    for (int k = 0; k < n; k += ChrSizeX)
+        for (int b = 0; b < ChrSizeX; b++) columns[b] += std::min(p[k + b], q[k + b]);
+    float sum = 0;
+    for (const float column : columns) sum += column;
+    return sum;
+}
+
+// The pair of least cost for the unit whose top-left pixel is (x0, y0); the first such pair, i < j, wins.
+Pair BestPairOf(const Colours &colours, int x0, int y0, int rows) {
+    float distance[16][CellPixels]; // [colour][pixel p of the unit, row by row]
+    float total[16] = {};           // [colour]: summed over the unit's pixels
+    const int n = ChrSizeX * rows;
+    for (int p = 0; p < n; p++) {
+        const LabColour &lab = colours.lab[(y0 + p / ChrSizeX) * FieldSizeX + x0 + p % ChrSizeX];
+        for (int c = 0; c < 16; c++) total[c] += distance[c][p] = DeltaE76(lab, colours.paletteLab[c]);
+    }
+    Pair best = {0, 0};
+    PairCost bestCost = {std::numeric_limits<float>::infinity(), 0};
+    for (int i = 0; i < 16; i++)
+        for (int j = i + 1; j < 16; j++) {
+            const PairCost cost = {NearerSum(distance[i], distance[j], n), total[i] + total[j]};
+            if (cost < bestCost) {
+                best = {static_cast<unsigned char>(i), static_cast<unsigned char>(j)};
+                bestCost = cost;
+            }
+        }
+    return best;
+}
+
+// AFLI: a slice in the FLI strip shows light grey for colour 15 and the strip colour for any other index.
+Pair StripPair(int x0) {
+    return {15, static_cast<unsigned char>(ShownColour(x0, 0) & 15)};
+}
+
+// Each unit's pair, numbered as UnitOf counts.
+std::vector<Pair> ChoosePairs(const Colours &colours, int rows) {
+    std::vector<Pair> pairs;
+    for (int y0 = 0; y0 < FieldSizeY; y0 += rows)
+        for (int x0 = 0; x0 < FieldSizeX; x0 += ChrSizeX)
+            pairs.push_back(AFLImode && x0 < FLIstripWidth ? StripPair(x0)
+                                                           : BestPairOf(colours, x0, y0, rows));
+    return pairs;
+}
+
+// The pair's colour nearer to the pixel in L*a*b*; the first on a tie.
+unsigned char Nearer(const Colours &colours, Pair pair, const LabColour &lab) {
+    const float toFirst = DeltaE76(lab, colours.paletteLab[pair.first]);
+    return DeltaE76(lab, colours.paletteLab[pair.second]) < toFirst ? pair.second : pair.first;
+}
+
+// The sixteenths of the pair's second colour in the mix whose light lies nearest to the pixel in L*a*b*; the
+// fewest on a tie.
+int MixLevel(const Colours &colours, Pair pair, const LabColour &lab) {
+    const LabColour *mixes = colours.mixes[pair.first][pair.second];
+    int best = 0;
+    float bestDistance = DeltaE76(lab, mixes[0]);
+    for (int k = 1; k <= MixSteps; k++) {
+        const float distance = DeltaE76(lab, mixes[k]);
+        if (distance < bestDistance) {
+            best = k;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// The ordered dither: the second colour where the pixel's mix level is above its Bayer rank.
+unsigned char OrderedPick(const Colours &colours, Pair pair, const LabColour &lab, int x, int y) {
+    return MixLevel(colours, pair, lab) > Bayer4[y % 4][x % 4] ? pair.second : pair.first;
+}
+
+// Floyd-Steinberg error diffusion in linear light, row by row. A pixel wants the light of its mix level plus
+// the error passed to it, takes the nearer colour of its pair to that, and passes on what it missed along the
+// way between the two (the rest no colour of the pair could make up): 7/16 to the right, 3/16 down left,
+// 5/16 down, 1/16 down right. Errors cross unit borders; those leaving the picture are dropped.
+class Diffusion {
+  public:
+    unsigned char Take(const Colours &colours, Pair pair, const LabColour &lab, int x) {
+        const LinearRGB &a = colours.paletteLight[pair.first], &b = colours.paletteLight[pair.second];
+        const float level = static_cast<float>(MixLevel(colours, pair, lab)) / MixSteps;
+        const float place = PlaceBetween(a, b, Mix(a, b, level) + thisRow[x + 1]);
+        const unsigned char chosen = place > 0.5f ? pair.second : pair.first;
+        const float missed = std::clamp(place, 0.0f, 1.0f) - (chosen == pair.second ? 1.0f : 0.0f);
+        const LinearRGB error = missed * (b - a);
+        thisRow[x + 2] = thisRow[x + 2] + 7.0f / 16 * error;
+        nextRow[x] = nextRow[x] + 3.0f / 16 * error;
+        nextRow[x + 1] = nextRow[x + 1] + 5.0f / 16 * error;
+        nextRow[x + 2] = nextRow[x + 2] + 1.0f / 16 * error;
+        return chosen;
+    }
+    void NextRow() {
+        thisRow.swap(nextRow);
+        std::fill(nextRow.begin(), nextRow.end(), LinearRGB{0, 0, 0});
+    }
+
+  private:
+    // Where light lies on the way from a (0) to b (1), measured along that way; 0 when a and b are the same.
+    static float PlaceBetween(const LinearRGB &a, const LinearRGB &b, const LinearRGB &light) {
+        const float length2 = Dot(b - a, b - a);
+        return length2 > 0 ? Dot(light - a, b - a) / length2 : 0;
+    }
+    // Error waiting for pixel x of this row and the next at x + 1; one spare entry at each end.
+    std::vector<LinearRGB> thisRow = std::vector<LinearRGB>(FieldSizeX + 2, LinearRGB{0, 0, 0});
+    std::vector<LinearRGB> nextRow = thisRow;
+};
+
+// Draws every visible pixel from its unit's pair as the dither says.
+void DrawPixels(const Colours &colours, const std::vector<Pair> &pairs, int rows, Dither dither) {
+    Diffusion diffusion;
+    for (int y = 0; y < FieldSizeY; y++) {
+        for (int x = 0; x < FieldSizeX; x++) {
+            const Pair pair = pairs[UnitOf(x, y, rows)];
+            const int i = y * FieldSizeX + x;
+            switch (dither) {
+            case Dither::None:
+                BmpPixel(x, y) = Nearer(colours, pair, colours.lab[i]);
+                break;
+            case Dither::Ordered:
+                BmpPixel(x, y) = OrderedPick(colours, pair, colours.lab[i], x, y);
+                break;
+            case Dither::Diffusion:
+                BmpPixel(x, y) = diffusion.Take(colours, pair, colours.lab[i], x);
+                break;
+            }
+        }
+        diffusion.NextRow();
+    }
+}
+} // namespace
+
+LinearRGB ToLinear(int colour) {
+    static const std::array<float, 256> decoded = [] {
+        std::array<float, 256> table{};
+        for (int v = 0; v < 256; v++) table[v] = DecodeChannel(v);
+        return table;
+    }();
+    return {decoded[colour >> 16 & 0xFF], decoded[colour >> 8 & 0xFF], decoded[colour & 0xFF]};
+}
+
+LabColour ToLab(const LinearRGB &light) {
+    const float x = (0.4124564f * light.r + 0.3575761f * light.g + 0.1804375f * light.b) / WhiteX;
+    const float y = 0.2126729f * light.r + 0.7151522f * light.g + 0.0721750f * light.b;
+    const float z = (0.0193339f * light.r + 0.1191920f * light.g + 0.9503041f * light.b) / WhiteZ;
+    const float fx = LabF(x), fy = LabF(y), fz = LabF(z);
+    return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+LabColour ToLab(int colour) {
+    return ToLab(ToLinear(colour));
+}
+
+float DeltaE76(const LabColour &p, const LabColour &q) {
+    const float dL = p.L - q.L, da = p.a - q.a, db = p.b - q.b;
+    return std::sqrt(dL * dL + da * da + db * db);
+}
+
+bool DitherFromName(const char *name, Dither &dither) {
+    static const struct {
+        const char *name;
+        Dither dither;
+    } names[] = {{"none", Dither::None}, {"ordered", Dither::Ordered}, {"diffusion", Dither::Diffusion}};
+    for (const auto &entry : names)
+        if (std::strcmp(name, entry.name) == 0) {
+            dither = entry.dither;
+            return true;
+        }
+    return false;
+}
+
+void ConvBestPair(BITMAP *image, Dither dither) {
+    Colours colours;
+    ReadColours(image, colours);
+    const int rows = UnitRows();
+    DrawPixels(colours, ChoosePairs(colours, rows), rows, dither);
+}

@@ -1,0 +1,48 @@
+// libFuzzer target: arbitrary texts as the configuration file, read as the editor reads Pixolith.cfg at
+// start. Whatever the text holds, every setting ends inside its range, the sliders show the values read,
+// and both paths stay terminated inside their buffers.
+#include "display/EditView.h"
+#include "picture/Picture.h"
+#include "shell/ControlPanel.h"
+#include "shell/Startup.h"
+
+#include <allegro.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// A setting and the values the editor can work with.
+struct Range {
+    const int &setting;
+    int low, high;
+};
+
+bool Terminated(const char (&path)[PathSize]) {
+    return std::memchr(path, '\0', PathSize) != nullptr;
+}
+
+bool SlidersShowTheSettings() {
+    return Pixolithdialog[BlurSliderEntry].d2 == PALblur &&
+           Pixolithdialog[BrightSliderEntry].d2 == Brightness;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static bool started = false;
+    if (!started) {
+        StartWithoutDisplay(1, 1);
+        started = true;
+    }
+    set_config_data(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    ReadConfig();
+    const Range ranges[] = {{GridMode, 0, 2}, {ClashTestMode, 0, 4}, {EnableBriGrid, 0, 1},
+                            {CRTmode, 0, 3},  {PALblur, 0, 255},     {Brightness, 0, 255}};
+    for (const Range &range : ranges)
+        if (range.setting < range.low || range.setting > range.high) std::abort();
+    if (AFLImode > 1 || !SlidersShowTheSettings()) std::abort();
+    if (!Terminated(SAVEpath) || !Terminated(VPLpath)) std::abort();
+    return 0;
+}
