@@ -1,5 +1,7 @@
 """Drives the real editor under Xvfb: start it, send mouse and keys, read screenshots and files."""
 
+import ctypes
+import ctypes.util
 import os
 import select
 import shutil
@@ -98,6 +100,61 @@ def read_line(fd, timeout):
     return data.split(b"\n")[0].decode(errors="replace").strip()
 
 
+class _XImage(ctypes.Structure):
+    """The head of Xlib's XImage, as far as a screenshot reads it."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+class XConnection:
+    """A connection of our own to the X server: screenshots in a few milliseconds, without a subprocess,
+    so that a wait polls fast enough to release a held button before the editor repeats its action."""
+
+    ALL_PLANES, Z_PIXMAP = 0xFFFFFFFF, 2
+
+    def __init__(self, display):
+        self.xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.xlib.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.connection = self.xlib.XOpenDisplay(display.encode())
+        if not self.connection:
+            raise AssertionError("cannot connect to the X display " + display)
+        self.root = self.xlib.XDefaultRootWindow(self.connection)
+
+    def capture(self, width, height):
+        """The screen as 8-bit RGB bytes, row by row."""
+        image = self.xlib.XGetImage(self.connection, self.root, 0, 0, width, height, self.ALL_PLANES,
+                                    self.Z_PIXMAP)
+        if not image:
+            raise AssertionError("the X server gave no screenshot")
+        try:
+            head = image.contents
+            if head.bits_per_pixel != 32:
+                raise AssertionError("a screenshot of %d bits a pixel" % head.bits_per_pixel)
+            raw = ctypes.string_at(head.data, head.bytes_per_line * height)
+        finally:
+            self.xlib.XDestroyImage(image)
+        if head.bytes_per_line != 4 * width:
+            raw = b"".join(raw[y * head.bytes_per_line:y * head.bytes_per_line + 4 * width] for y in range(height))
+        rgb = bytearray(3 * width * height)
+        rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]  # pixels are B, G, R, unused
+        return bytes(rgb)
+
+    def close(self):
+        if self.connection:
+            self.xlib.XCloseDisplay(self.connection)
+            self.connection = None
+
+
 class Screen:
     """A screenshot of the whole X screen as 8-bit RGB."""
 
@@ -143,7 +200,7 @@ class Session:
 
     def __init__(self, width=1920, height=1080, args=(), folder=None):
         self.width, self.height = width, height
-        self.editor = self.xvfb = self.log = None
+        self.editor = self.xvfb = self.log = self.x = None
         self.own_folder = folder is None
         self.folder = folder or tempfile.mkdtemp(prefix="pixolith-e2e-")
         try:
@@ -224,6 +281,8 @@ class Session:
 
     def close(self):
         try:
+            if self.x:
+                self.x.close()  # before the server goes
             stop(self.editor)
             stop(self.xvfb)
         finally:
@@ -249,9 +308,9 @@ class Session:
         return int(w), int(h)
 
     def screenshot(self):
-        data = run_command(["import", "-display", self.display, "-window", "root", "-depth", "8", "rgb:-"],
-                           self.env, capture_output=True).stdout
-        return Screen(data, self.width, self.height)
+        if self.x is None:
+            self.x = XConnection(self.display)
+        return Screen(self.x.capture(self.width, self.height), self.width, self.height)
 
     def save_failure_screenshot(self):
         """Keeps the screen of a failed wait outside the test's folder, which is removed; returns the path."""
