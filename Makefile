@@ -31,9 +31,10 @@ test: build build-sanitize
 	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=5
 
 # The file decoders and the configuration reader under libFuzzer, in a clang build of their own, each for
-# $(FUZZ_TIME) seconds (60 by default, 5 in `make test`) from the editor's own files; a fault leaves its
-# input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log. The image libraries leak on some broken
-# files, so the image target does not look for leaks.
+# $(FUZZ_TIME) seconds (60 by default, 5 in `make test`) from the editor's own files and the inputs of
+# faults found before (tests/fuzz/regressions/); a fault leaves its input in $(BUILD_FUZZ)/ and shows the
+# end of the fuzzer's log. The image libraries leak on some broken files, so the image target does not
+# look for leaks.
 fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -43,7 +44,8 @@ fuzz: deps
 	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
 	  leaks=1; [ $$t = image ] && leaks=0; \
 	  if ASAN_OPTIONS=detect_leaks=$$leaks $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \
-	       -detect_leaks=$$leaks -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t >$$log 2>&1; then \
+	       -detect_leaks=$$leaks -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t $$(ls -d tests/fuzz/regressions/$$t 2>/dev/null) \
+	       >$$log 2>&1; then \
 	    echo "fuzz_$$t: $$(grep -o 'Done [0-9]* runs' $$log), no fault"; \
 	  else \
 	    tail -n 40 $$log; exit 1; \

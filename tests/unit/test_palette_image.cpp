@@ -257,6 +257,10 @@ TEST_F(ImageTest, AnUndecodableImageChangesNothing) {
     std::vector<unsigned char> hugeBmp(54, 0); // a BMP header claiming 9000 x 9000 pixels
     hugeBmp[0] = 'B', hugeBmp[1] = 'M', hugeBmp[14] = 40;
     hugeBmp[18] = hugeBmp[22] = 0x28, hugeBmp[19] = hugeBmp[23] = 0x23;
+    std::vector<unsigned char> backwardsBmp =
+        hugeBmp; // a width of -16, which the decoder took for 2^64 bytes
+    backwardsBmp[18] = 0xF0, backwardsBmp[19] = backwardsBmp[20] = backwardsBmp[21] = 0xFF;
+    backwardsBmp[22] = 8, backwardsBmp[23] = 0;
     const Case cases[] = {
         {"random.png", {0x13, 0x99, 0x00, 0xFE, 0x42, 0x17, 0x88, 0x01}, FileNotDecoded},
         {"truncated.png", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2),
@@ -264,6 +268,7 @@ TEST_F(ImageTest, AnUndecodableImageChangesNothing) {
         {"random.bmp", {'B', 'M', 0x01, 0x02, 0x03}, FileNotDecoded},
         {"huge.png", huge, FileTooLarge},
         {"huge.bmp", hugeBmp, FileTooLarge},
+        {"backwards.bmp", backwardsBmp, FileTooLarge},
     };
     BmpPixel(4, 4) = 9;
     const std::vector<unsigned char> before(std::begin(BmpData), std::end(BmpData));
