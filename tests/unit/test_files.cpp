@@ -1,4 +1,5 @@
 #include "CellColours.h"
+#include "FileFixtures.h"
 #include "Headless.h"
 
 #include "files/ExeFile.h"
@@ -29,37 +30,8 @@
 
 namespace {
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 using Writer = FileStatus (*)(const char *path);
 using Reader = FileStatus (*)(const char *path, FilePicture &picture);
-
-// A folder of its own under /tmp, removed with everything in it.
-struct TempDir {
-    TempDir() {
-        char name[] = "/tmp/pixolith-files-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return path + "/" + name; }
-    // The names in the folder, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string path;
-};
-
-Bytes FileContents(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteContents(const std::string &path, const Bytes &bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 Bytes Text(const std::string &text) {
     return Bytes(text.begin(), text.end());
@@ -127,23 +99,6 @@ std::unique_ptr<FilePicture> ReadBackExpected() {
     picture->border = BorderCol;
     if (AFLImode) std::copy_n(Taken()->fliCol, 3, picture->fliCol);
     return picture;
-}
-
-// The first difference between two file pictures, or "" when they are equal.
-std::string FirstDifference(const FilePicture &expected, const FilePicture &actual) {
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++)
-            if (expected.pixels[x][y] != actual.pixels[x][y])
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): expected " +
-                       std::to_string(expected.pixels[x][y]) + ", got " + std::to_string(actual.pixels[x][y]);
-    if (expected.border != actual.border)
-        return "border: expected " + std::to_string(expected.border) + ", got " +
-               std::to_string(actual.border);
-    for (int i = 0; i < 3; i++)
-        if (expected.fliCol[i] != actual.fliCol[i])
-            return "FLI strip colour " + std::to_string(i) + ": expected " +
-                   std::to_string(expected.fliCol[i]) + ", got " + std::to_string(actual.fliCol[i]);
-    return "";
 }
 
 // Keeps the editor's picture state and the caption as they were before each test.

@@ -1,6 +1,7 @@
 // The four C64 bitmap formats: pictures written and read back, their blocks at the documented offsets, files
 // too short or longer than their layout, and Load Picture choosing them by extension.
 #include "CellColours.h"
+#include "FileFixtures.h"
 #include "Headless.h"
 
 #include "files/AflFile.h"
@@ -29,7 +30,6 @@
 
 namespace {
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 using Writer = FileStatus (*)(const char *path);
 using Reader = FileStatus (*)(const char *path, FilePicture &picture);
 using Decoder = FileStatus (*)(const Bytes &bytes, FilePicture &picture);
@@ -37,27 +37,6 @@ using Decoder = FileStatus (*)(const Bytes &bytes, FilePicture &picture);
 constexpr unsigned char TestBorder = 6;                  ///< the border of every picture a test writes
 constexpr unsigned char StripCols[3] = {2, 9, 14};       ///< the FLI strip colours of every such picture
 constexpr unsigned char BlankBorder = 0, BlankStrip = 7; ///< what a reader starts from
-
-// A folder of its own under /tmp, removed with everything in it.
-struct TempDir {
-    TempDir() {
-        char name[] = "/tmp/pixolith-formats-XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string operator/(const std::string &name) const { return path + "/" + name; }
-    std::string path;
-};
-
-Bytes FileContents(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteContents(const std::string &path, const Bytes &bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 Bytes Resized(Bytes bytes, std::size_t size) {
     bytes.resize(size, 0xFF);
@@ -114,23 +93,6 @@ std::unique_ptr<FilePicture> Expected(int afli, unsigned char border) {
             picture->pixels[ClashX + b][ClashY + r] = static_cast<unsigned char>(KeptRows[r][b] - '0');
     picture->border = border;
     return picture;
-}
-
-// The first difference between two file pictures, or "" when they are equal.
-std::string FirstDifference(const FilePicture &expected, const FilePicture &actual) {
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++)
-            if (expected.pixels[x][y] != actual.pixels[x][y])
-                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + "): expected " +
-                       std::to_string(expected.pixels[x][y]) + ", got " + std::to_string(actual.pixels[x][y]);
-    if (expected.border != actual.border)
-        return "border: expected " + std::to_string(expected.border) + ", got " +
-               std::to_string(actual.border);
-    for (int i = 0; i < 3; i++)
-        if (expected.fliCol[i] != actual.fliCol[i])
-            return "FLI strip colour " + std::to_string(i) + ": expected " +
-                   std::to_string(expected.fliCol[i]) + ", got " + std::to_string(actual.fliCol[i]);
-    return "";
 }
 
 // The first difference between a file picture and the editor's picture, border and strip colours, or "".

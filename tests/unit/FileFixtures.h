@@ -1,0 +1,27 @@
+// Test fixtures for file readers and writers: a folder of its own, whole files as bytes, and where two
+// file pictures differ.
+#pragma once
+
+#include "files/FilePicture.h"
+
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+/// A folder of its own under /tmp, removed with everything in it.
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    std::string operator/(const std::string &name) const { return path + "/" + name; }
+    /// The names in the folder, sorted.
+    std::vector<std::string> Entries() const;
+    std::string path;
+};
+
+/// The whole file, or nothing when it cannot be read.
+Bytes FileContents(const std::string &path);
+/// Writes the bytes as the whole file.
+void WriteContents(const std::string &path, const Bytes &bytes);
+/// The first difference between two file pictures, or "" when they are equal.
+std::string FirstDifference(const FilePicture &expected, const FilePicture &actual);
