@@ -97,7 +97,7 @@ int main(int argc, char *argv[]) {
     show_mouse(screen);
     DrawSliderLabels();
 
-    LoadPalette();
+    if (!LoadPalette()) CopyPath(VPLpath, DefaultVPLpath); // the next start does not stumble over it again
     OpenStartPicture(argc == 2 ? argv[1] : nullptr);
     CopyCutSelection(); // the clipboard starts with the whole picture
 

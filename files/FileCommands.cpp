@@ -232,14 +232,14 @@ int SavePNG() {
     return SaveDialogLoop("png", "You can now save a bitmap, give name and path.", SavePNGfile, false);
 }
 
-void LoadPalette() {
+bool LoadPalette() {
     fix_filename_slashes(VPLpath);
-    if (!exists(VPLpath)) return;
+    if (!exists(VPLpath)) return true;
     int colours[16], problemLine = 0;
     const FileStatus status = ReadPalette(VPLpath, colours, problemLine);
     if (status != FileOk) {
         PaletteAlert(status, problemLine);
-        return;
+        return false;
     }
     std::copy(colours, colours + 16, C64Palette);
     for (int i = 0; i < 16; i++) {
@@ -247,12 +247,16 @@ void LoadPalette() {
         object_message(&Pixolithdialog[PalButtEntry + i], MSG_DRAW, 0);
     }
     ShowPaletteName();
+    return true;
 }
 
 int LoadVPL() {
     StopDispatcher();
-    if (FileSelector("Select Palette File (.vpl) to open", VPLpath, "vpl", PathSize, SelectorW, SelectorH))
-        LoadPalette();
+    char current[PathSize];
+    CopyPath(current, VPLpath);
+    if (FileSelector("Select Palette File (.vpl) to open", VPLpath, "vpl", PathSize, SelectorW, SelectorH) &&
+        !LoadPalette())
+        CopyPath(VPLpath, current); // a palette that was refused does not become the current one
     BorderDrawer();
     GridDrawer(GridCol);
     PrevDrawer();

@@ -20,8 +20,9 @@ int SavePNG();
 /// Load Palette (p): the file selector, then the palette chosen; everything is redrawn in it.
 int LoadVPL();
 /// Reads the palette file VPLpath names into the colours and the palette buttons; a file that cannot be
-/// read gets an alert and the palette stays; a missing file changes nothing without a word.
-void LoadPalette();
+/// read gets an alert, the palette stays and the result is false; a missing file changes nothing without a
+/// word.
+bool LoadPalette();
 /// Export C64bmp: the hires or AFLI data file of the current mode.
 int ExportC64();
 /// Export C64exe: the caption editor, then the self-displaying program of the current mode.

@@ -42,6 +42,7 @@ char ConfigPath[PathSize];
 const char ConfigFile[] = "Pixolith.cfg";
 char SAVEpath[PathSize] = "untitled.pxb";
 char *LOADpath = SAVEpath;
+const char DefaultVPLpath[] = "palettes/varkel.vpl";
 char VPLpath[PathSize] = "palettes/varkel.vpl";
 const char *IniPath = nullptr;
 

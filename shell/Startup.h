@@ -31,13 +31,14 @@ extern BITMAP *ToolBar;         ///< the tool bar
 extern BITMAP *ViewOnScreen; ///< the editing view's area of the screen: outlines drawn there stay inside it
 extern BITMAP *PreviewOnScreen; ///< the preview's area of the screen, likewise
 
-constexpr int PathSize = 480;     ///< size of every path buffer, terminating zero included
-extern char ConfigPath[PathSize]; ///< full path of the configuration file
-extern const char ConfigFile[];   ///< name of the configuration file, beside the executable
-extern char SAVEpath[PathSize];   ///< path of the current picture, proposed by loading and saving
-extern char *LOADpath;            ///< the same buffer as SAVEpath
-extern char VPLpath[PathSize];    ///< path of the palette file
-extern const char *IniPath;       ///< the string the configuration reader returned last
+constexpr int PathSize = 480;       ///< size of every path buffer, terminating zero included
+extern char ConfigPath[PathSize];   ///< full path of the configuration file
+extern const char ConfigFile[];     ///< name of the configuration file, beside the executable
+extern char SAVEpath[PathSize];     ///< path of the current picture, proposed by loading and saving
+extern char *LOADpath;              ///< the same buffer as SAVEpath
+extern char VPLpath[PathSize];      ///< path of the palette file
+extern const char DefaultVPLpath[]; ///< the palette file of a first start: the built-in colours
+extern const char *IniPath;         ///< the string the configuration reader returned last
 
 extern std::atomic<int> CloseButtState; ///< non-zero after the window's close button was pressed
 extern std::atomic<int> PrevRightClick; ///< 1 when the preview was right-clicked: the main loop exports a PNG
