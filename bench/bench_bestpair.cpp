@@ -9,18 +9,9 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-BITMAP *Rose() {
-    static BITMAP *rose = nullptr;
-    if (!rose) {
-        StartHeadless(320, 200);
-        rose = LoadRose();
-    }
-    return rose;
-}
-
 // Pins what the conversion reads besides the photograph: the mode and the FLI strip colours.
 bool SetUpRose(benchmark::State &state, int afli) {
-    if (!Rose()) {
+    if (!SharedRose()) {
         state.SkipWithError("/usr/bin/convert could not make the rose picture");
         return false;
     }
@@ -35,7 +26,7 @@ void BM_RoseToLab(benchmark::State &state) {
     for (auto _ : state) {
         float sum = 0;
         for (int x = 0; x < FieldSizeX; x++)
-            for (int y = 0; y < FieldSizeY; y++) sum += ToLab(getpixel(Rose(), x, y)).L;
+            for (int y = 0; y < FieldSizeY; y++) sum += ToLab(getpixel(SharedRose(), x, y)).L;
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -45,7 +36,7 @@ void BM_ConvBestPair(benchmark::State &state) {
     if (!SetUpRose(state, static_cast<int>(state.range(1)))) return;
     const auto dither = static_cast<Dither>(state.range(0));
     for (auto _ : state) {
-        ConvBestPair(Rose(), dither);
+        ConvBestPair(SharedRose(), dither);
         benchmark::ClobberMemory();
     }
     AFLImode = 0;

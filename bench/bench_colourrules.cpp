@@ -10,24 +10,14 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-// The rose photograph, made once; the picture holds its plain conversion.
-BITMAP *Rose() {
-    static BITMAP *rose = nullptr;
-    if (!rose) {
-        StartHeadless(320, 200);
-        rose = LoadRose();
-    }
-    return rose;
-}
-
 bool SetUpPicture(benchmark::State &state, int afli) {
-    if (!Rose()) {
+    if (!SharedRose()) {
         state.SkipWithError("/usr/bin/convert could not make the rose picture");
         return false;
     }
     AFLImode = static_cast<unsigned char>(afli);
     ClashTestMode = 0;
-    ConvBackBMP(Rose());
+    ConvBackBMP(SharedRose());
     return true;
 }
 
@@ -56,7 +46,7 @@ void BM_GetPixelPass(benchmark::State &state) {
     for (auto _ : state) {
         unsigned sum = 0;
         for (int x = 0; x < FieldSizeX; x++)
-            for (int y = 0; y < FieldSizeY; y++) sum += static_cast<unsigned>(getpixel(Rose(), x, y));
+            for (int y = 0; y < FieldSizeY; y++) sum += static_cast<unsigned>(getpixel(SharedRose(), x, y));
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -67,7 +57,7 @@ void BM_ConvBackBMP(benchmark::State &state) {
     DrawCol2 = 12;
     ClashTestMode = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        ConvBackBMP(Rose());
+        ConvBackBMP(SharedRose());
         benchmark::ClobberMemory();
     }
     ClashTestMode = 4;

@@ -1,6 +1,8 @@
 // A real photograph for the raster conversion: ImageMagick's built-in rose, made at run time.
 #pragma once
 
+#include "shell/Startup.h"
+
 #include <allegro.h>
 #include <loadpng.h>
 
@@ -19,5 +21,16 @@ inline BITMAP *LoadRose() {
     BITMAP *rose = std::system(command.c_str()) == 0 ? load_png(path.c_str(), nullptr) : nullptr;
     std::remove(path.c_str());
     rmdir(dir);
+    return rose;
+}
+
+/// The rose made once for the whole process, after starting Allegro without a display at 320 x 200 (for
+/// benchmarks, which share one picture); nullptr when it cannot be made.
+inline BITMAP *SharedRose() {
+    static BITMAP *rose = nullptr;
+    if (!rose) {
+        StartWithoutDisplay(320, 200);
+        rose = LoadRose();
+    }
     return rose;
 }
