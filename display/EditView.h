@@ -5,19 +5,19 @@
 
 struct BITMAP;
 
-extern int GridMode;                        ///< 0 no grid, 1 cells and (when zoomed in) pixels, 2 cells only
-extern int Grid_treshold;                   ///< pixel grid lines and brightness compensation need more zoom than this
-extern int EnableBriGrid;                   ///< 1 when the brightness compensation for the pixel grid is on
-extern float GridBrightness;                ///< factor applied to every channel of every drawn pixel
-extern int GridCol;                         ///< colour of the lines between pixels
-extern int ChrRangeCol;                     ///< colour of the lines between cells
-extern unsigned char BorderColWidth;        ///< width of the border-colour frames
-extern int Brightness;                      ///< brightness slider, 0..255, 128 neutral
-extern int CRTmode;                         ///< television look: 0 off, 1 preview, 2 both, 3 editing view only
-extern int CRTemu_treshold;                 ///< the editing view looks like a television only up to this zoom
-extern int PALblur;                         ///< horizontal smear strength, 0..255
-extern int BlinkOn;                         ///< 1 in the bright phase of the clash blink
-extern int BlinkStrength;                   ///< how much marked pixels brighten in the blink phase
+extern int GridMode;         ///< 0 no grid, 1 cells and (when zoomed in) pixels, 2 cells only
+extern int Grid_treshold;    ///< pixel grid lines and brightness compensation need more zoom than this
+extern int EnableBriGrid;    ///< 1 when the brightness compensation for the pixel grid is on
+extern float GridBrightness; ///< factor applied to every channel of every drawn pixel
+extern int GridCol;          ///< colour of the lines between pixels
+extern int ChrRangeCol;      ///< colour of the lines between cells
+extern unsigned char BorderColWidth; ///< width of the border-colour frames
+extern int Brightness;               ///< brightness slider, 0..255, 128 neutral
+extern int CRTmode;                  ///< television look: 0 off, 1 preview, 2 both, 3 editing view only
+extern int CRTemu_treshold;          ///< the editing view looks like a television only up to this zoom
+extern int PALblur;                  ///< horizontal smear strength, 0..255
+extern int BlinkOn;                  ///< 1 in the bright phase of the clash blink
+extern int BlinkStrength;            ///< how much marked pixels brighten in the blink phase
 extern std::atomic<unsigned char> Displaying; ///< 1 while a full redraw of the editing view is under way
 
 /// Full redraw of the editing view; the argument is ignored.
