@@ -419,11 +419,18 @@ class EditorTest(unittest.TestCase):
 
     desktop = (1920, 1080)
     args = ()
+    settings = {}  # "settings" keys of a configuration file written before the editor starts
 
     def setUp(self):
         if not EDITOR or not os.path.exists(EDITOR):
             raise AssertionError("PIXOLITH_BIN does not name the built editor")
-        self.session = Session(*self.desktop, args=self.args)
+        folder = None
+        if self.settings:
+            folder = tempfile.mkdtemp(prefix="pixolith-e2e-")
+            self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+            with open(os.path.join(folder, "Pixolith.cfg"), "w") as config:
+                config.write("[settings]\n" + "".join("%s = %d\n" % item for item in self.settings.items()))
+        self.session = Session(*self.desktop, args=self.args, folder=folder)
         self.addCleanup(self.session.close)
 
     def wait_alert(self):

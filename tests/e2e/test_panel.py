@@ -2,11 +2,9 @@
 colour replacement, the sliders and their resets, Help, and cell recolouring by Ctrl-drag."""
 
 import os
-import shutil
-import tempfile
 
 import harness
-from harness import EditorTest, Session, fill_colour
+from harness import EditorTest, fill_colour
 
 # The 8 x 8 font the editor writes its texts in, characters 32 to 126: eight rows of a glyph as two hex digits
 # each, the leftmost pixel in the highest bit.
@@ -244,17 +242,7 @@ class Toggles(PanelTest):
 class ConfiguredToggles(PanelTest):
     """Starts with settings of its own in the configuration file and reads them back after quitting."""
 
-    SETTINGS = {"gridmode": 0, "AFLImode": 1, "clashtestmode": 2, "enablebrigrid": 0, "CRTmode": 3}
-
-    def setUp(self):
-        if not harness.EDITOR or not os.path.exists(harness.EDITOR):
-            raise AssertionError("PIXOLITH_BIN does not name the built editor")
-        folder = tempfile.mkdtemp(prefix="pixolith-e2e-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        with open(os.path.join(folder, "Pixolith.cfg"), "w") as config:
-            config.write("[settings]\n" + "".join("%s = %d\n" % item for item in self.SETTINGS.items()))
-        self.session = Session(folder=folder)
-        self.addCleanup(self.session.close)
+    settings = {"gridmode": 0, "AFLImode": 1, "clashtestmode": 2, "enablebrigrid": 0, "CRTmode": 3}
 
     def test_start_state_comes_from_the_configuration_and_goes_back_to_it(self):
         s = self.session

@@ -3,13 +3,9 @@ real window. Each test starts with the colour rule off and the preview without t
 shape lands exactly as dragged and the preview shows the picture as it is, even while the view shows an outline."""
 
 import math
-import os
-import shutil
-import tempfile
 import time
 
 import harness
-from harness import Session
 from test_files import view_picture
 from test_panel import C64, Colours, PanelTest
 
@@ -82,17 +78,7 @@ def coloured(pixels, colour):
 class ToolTest(PanelTest):
     """One editor a test, started with settings of its own: the colour rule off and a plain preview."""
 
-    SETTINGS = {"clashtestmode": 0, "CRTmode": 0}
-
-    def setUp(self):
-        if not harness.EDITOR or not os.path.exists(harness.EDITOR):
-            raise AssertionError("PIXOLITH_BIN does not name the built editor")
-        folder = tempfile.mkdtemp(prefix="pixolith-e2e-")
-        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        with open(os.path.join(folder, "Pixolith.cfg"), "w") as config:
-            config.write("[settings]\n" + "".join("%s = %d\n" % item for item in self.SETTINGS.items()))
-        self.session = Session(folder=folder)
-        self.addCleanup(self.session.close)
+    settings = {"clashtestmode": 0, "CRTmode": 0}
 
     def wait_view(self, box, expected, what, reader=view_colours):
         """Waits until the pixels of box show exactly the expected colours; the failure lists the differences."""

@@ -1,6 +1,11 @@
 #include "FileFixtures.h"
 
+#include "files/ExeFile.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +27,25 @@ std::vector<std::string> TempDir::Entries() const {
     for (const auto &entry : fs::directory_iterator(path)) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+KeptPictureState::KeptPictureState()
+    : picture(std::begin(BmpData), std::end(BmpData)), colours{BorderCol,  FLIbugCol1, FLIbugCol2,
+                                                               FLIbugCol3, AFLImode,   DrawCol2},
+      undo{UndoPointer, UndoBase, RedoMax}, caption(ExeCaption) {}
+
+KeptPictureState::~KeptPictureState() {
+    std::copy(picture.begin(), picture.end(), BmpData);
+    BorderCol = colours[0];
+    FLIbugCol1 = colours[1];
+    FLIbugCol2 = colours[2];
+    FLIbugCol3 = colours[3];
+    AFLImode = colours[4];
+    DrawCol2 = colours[5];
+    UndoPointer = undo[0];
+    UndoBase = undo[1];
+    RedoMax = undo[2];
+    std::snprintf(ExeCaption, sizeof ExeCaption, "%s", caption.c_str());
 }
 
 Bytes FileContents(const std::string &path) {

@@ -19,6 +19,18 @@ struct TempDir {
     std::string path;
 };
 
+/// Keeps what a load or a save may change (the picture, its border and FLI strip colours, the AFLI mode,
+/// drawing colour 2, the caption and the undo ring's pointers) and puts it back when it goes.
+class KeptPictureState {
+  public:
+    KeptPictureState();
+    ~KeptPictureState();
+
+  private:
+    Bytes picture, colours, undo;
+    std::string caption;
+};
+
 /// The whole file, or nothing when it cannot be read.
 Bytes FileContents(const std::string &path);
 /// Writes the bytes as the whole file.

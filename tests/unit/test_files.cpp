@@ -106,22 +106,9 @@ class FileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartHeadless(); // packed files need Allegro
-        saved.assign(std::begin(BmpData), std::end(BmpData));
-        savedColours = {BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, AFLImode, DrawCol2};
-        std::memcpy(savedCaption, ExeCaption, sizeof ExeCaption);
         AFLImode = 0;
         ExeCaption[0] = 0;
         PaintTestPicture();
-    }
-    void TearDown() override {
-        std::copy(saved.begin(), saved.end(), BmpData);
-        BorderCol = savedColours[0];
-        FLIbugCol1 = savedColours[1];
-        FLIbugCol2 = savedColours[2];
-        FLIbugCol3 = savedColours[3];
-        AFLImode = savedColours[4];
-        DrawCol2 = savedColours[5];
-        std::memcpy(ExeCaption, savedCaption, sizeof ExeCaption);
     }
     // An empty picture of colour 0 (the FLI strip 15 in AFLI mode) for cells painted by hand.
     void StartEmpty(int afli) {
@@ -129,9 +116,7 @@ class FileTest : public ::testing::Test {
         DrawCol2 = 0;
         InitBmp();
     }
-    Bytes saved;
-    std::vector<unsigned char> savedColours;
-    char savedCaption[sizeof ExeCaption]{};
+    KeptPictureState kept;
     TempDir dir;
 };
 

@@ -107,28 +107,10 @@ class FormatTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartHeadless(320, 200);
-        saved.assign(std::begin(BmpData), std::end(BmpData));
-        savedColours = {BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, AFLImode, DrawCol2};
-        savedUndo = {UndoPointer, UndoBase, RedoMax};
-        std::memcpy(savedCaption, ExeCaption, sizeof ExeCaption);
         UndoPointer = UndoBase = RedoMax = 0;
         AFLImode = 0;
     }
-    void TearDown() override {
-        std::copy(saved.begin(), saved.end(), BmpData);
-        BorderCol = savedColours[0];
-        FLIbugCol1 = savedColours[1];
-        FLIbugCol2 = savedColours[2];
-        FLIbugCol3 = savedColours[3];
-        AFLImode = savedColours[4];
-        DrawCol2 = savedColours[5];
-        UndoPointer = savedUndo[0];
-        UndoBase = savedUndo[1];
-        RedoMax = savedUndo[2];
-        std::memcpy(ExeCaption, savedCaption, sizeof ExeCaption);
-    }
-    Bytes saved, savedColours, savedUndo;
-    char savedCaption[sizeof ExeCaption]{};
+    KeptPictureState kept;
     TempDir dir;
 };
 
