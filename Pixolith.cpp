@@ -33,19 +33,6 @@ static void DrawSliderLabels() {
                   "CRT-smooth");
 }
 
-// The picture named on the command line, else the one saved last when it still exists. A file that cannot
-// be read is not kept as the current one, so the next start does not stumble over it again.
-static void OpenStartPicture(const char *argument) {
-    char previous[PathSize];
-    CopyPath(previous, SAVEpath);
-    if (argument) CopyPath(LOADpath, argument);
-    if (LoadFile()) return;
-    if (argument)
-        CopyPath(SAVEpath, previous);
-    else
-        replace_filename(SAVEpath, SAVEpath, "untitled.pxb", PathSize);
-}
-
 static void MainLoop() {
     while (update_dialog(player)) {
         if (CloseButtState && Quit() == D_CLOSE) break;
@@ -69,6 +56,7 @@ int main(int argc, char *argv[]) {
                      StartFailureReason(allegro_error, std::getenv("DISPLAY")).c_str());
         return 1;
     }
+    UseFileNamesAsBytes();
     set_close_button_callback(CloseButton);
     install_keyboard();
     install_mouse();
@@ -78,8 +66,7 @@ int main(int argc, char *argv[]) {
 
     get_executable_name(ConfigPath, PathSize);
     replace_filename(ConfigPath, ConfigPath, ConfigFile, PathSize);
-    CreateConfigIfMissing(ConfigPath);
-    set_config_file(ConfigPath);
+    OpenConfigFile(ConfigPath);
     ReadConfig();
     AFLIbuttonCol();
     set_window_title("Pixolith 1.29 - Hires Bitmap Editor for C64 - Tolvane");

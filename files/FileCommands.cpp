@@ -5,6 +5,7 @@
 #include "display/Preview.h"
 #include "files/BitmapFile.h"
 #include "files/ExeFile.h"
+#include "files/FileBytes.h"
 #include "files/FilePicture.h"
 #include "files/ImageFile.h"
 #include "files/PaletteFile.h"
@@ -133,7 +134,7 @@ int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool
             FileAlert("Cannot save", SAVEpath, FilePathTooLong);
             break;
         }
-        if (exists(SAVEpath) &&
+        if (FileExists(SAVEpath) &&
             alert("File exists. Overwrite?", nullptr, nullptr, "&Yes", "&No", 'y', 'n') != 1)
             continue;
         const FileStatus status = writer(SAVEpath);
@@ -189,7 +190,7 @@ FileStatus LoadPictureFile(const char *path) {
 
 bool LoadFile() {
     fix_filename_slashes(LOADpath);
-    if (!exists(LOADpath)) return true;
+    if (!FileExists(LOADpath)) return true;
     LoadingNotice();
     const FileStatus status = LoadPictureFile(LOADpath);
     if (status != FileOk) {
@@ -198,6 +199,21 @@ bool LoadFile() {
     }
     ShowFileName();
     return true;
+}
+
+void OpenStartPicture(const char *argument) {
+    if (argument && std::strlen(argument) >= static_cast<size_t>(PathSize)) {
+        FileAlert("Cannot load", argument, FilePathTooLong);
+        argument = nullptr; // the picture of the last session opens instead, under its own path
+    }
+    char previous[PathSize];
+    CopyPath(previous, SAVEpath);
+    if (argument) CopyPath(LOADpath, argument);
+    if (LoadFile()) return;
+    if (argument)
+        CopyPath(SAVEpath, previous);
+    else
+        replace_filename(SAVEpath, SAVEpath, "untitled.pxb", PathSize);
 }
 
 int Load() {
@@ -234,7 +250,7 @@ int SavePNG() {
 
 bool LoadPalette() {
     fix_filename_slashes(VPLpath);
-    if (!exists(VPLpath)) return true;
+    if (!FileExists(VPLpath)) return true;
     int colours[16], problemLine = 0;
     const FileStatus status = ReadPalette(VPLpath, colours, problemLine);
     if (status != FileOk) {

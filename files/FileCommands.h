@@ -13,6 +13,10 @@ int Load();
 /// Loads the file LOADpath names, by its extension. A file that cannot be read gets an alert, changes
 /// nothing and gives false; a missing file changes nothing without a word.
 bool LoadFile();
+/// The picture of the command line (an argument or null), else the one saved last when it still exists. A
+/// file that cannot be read is not kept as the current one, so the next start does not stumble over it
+/// again; an argument too long for a path is refused with an alert.
+void OpenStartPicture(const char *argument);
 /// Save Picture (s): the native picture file; with Shift the preview as PNG.
 int Save();
 /// Shift+Save or a right click on the preview: the preview as a PNG image.

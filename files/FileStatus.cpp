@@ -18,6 +18,16 @@ const char *FileStatusText(FileStatus status) {
         return "The image cannot be decoded.";
     case FileTooLarge:
         return "The image is larger than 8192 x 8192 pixels.";
+    case FileNotRegular:
+        return "It is not a regular file.";
+    case FileTooBig:
+        return "The file is larger than any file of its kind.";
+    case FileCannotCreate:
+        return "The file cannot be written: no such folder, or no right to write in it.";
+    case FileNameTaken:
+        return "A file of that name exists.";
+    case FileBadLink:
+        return "It is a link that leads to no file.";
     case FileBadDigit:
         return "A colour line holds a character that is no hexadecimal digit.";
     }

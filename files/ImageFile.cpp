@@ -6,46 +6,123 @@
 
 #include <loadpng.h>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+#define STBI_MAX_DIMENSIONS LargestImageSide
+#include <stb/stb_image.h>
+
 #include <cstdint>
 #include <cstdlib>
 
 PALETTE BMPalette;
 
 namespace {
+constexpr std::size_t PngHeaderSize = 33; ///< signature, then the IHDR chunk with its length, type and CRC
+constexpr std::size_t BmpFileHeaderSize = 14;
+constexpr std::size_t OldBmpHeaderSize = 12; ///< the first BMP header: 16-bit sizes, no compression
+constexpr std::uint32_t BmpRGB = 0, BmpBitFields = 3;
+
+std::uint32_t Little(const std::vector<unsigned char> &bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; i--) value = value << 8 | bytes[at + i];
+    return value;
+}
+
+// The old header's 16-bit sizes are unsigned, the later header's 32-bit ones signed.
+std::int64_t SignedLittle(const std::vector<unsigned char> &bytes, std::size_t at, int size) {
+    return size == 2 ? std::int64_t{Little(bytes, at, 2)}
+                     : std::int64_t{static_cast<std::int32_t>(Little(bytes, at, 4))};
+}
+
+std::uint32_t Big32(const std::vector<unsigned char> &bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
+}
+
+FileStatus CheckSize(std::int64_t width, std::int64_t height) {
+    if (width <= 0 || height <= 0) return FileNotDecoded;
+    return width > LargestImageSide || height > LargestImageSide ? FileTooLarge : FileOk;
+}
+
+FileStatus CheckPngHeader(const std::vector<unsigned char> &bytes) {
+    if (bytes.size() < PngHeaderSize) return FileTooShort;
+    return CheckSize(Big32(bytes, 16), Big32(bytes, 20)); // the first chunk, IHDR, holds the size at 16
+}
+
+// The BMP headers the decoder knows: the old one of 12 bytes and the later ones of 40 to 124.
+bool KnownBmpHeader(std::uint32_t size) {
+    return size == 12 || size == 40 || size == 56 || size == 108 || size == 124;
+}
+
+// Checks what the decoder trusts: a known header that is all there, a size within the limit (a negative
+// height means rows top-down), no compression, and every row of pixels inside the file.
+FileStatus CheckBmpHeader(const std::vector<unsigned char> &bytes) {
+    if (bytes.size() < BmpFileHeaderSize + 4) return FileTooShort;
+    if (bytes[0] != 'B' || bytes[1] != 'M') return FileNotDecoded;
+    const std::uint32_t headerSize = Little(bytes, 14, 4);
+    if (!KnownBmpHeader(headerSize)) return FileNotDecoded;
+    if (bytes.size() < BmpFileHeaderSize + headerSize) return FileTooShort;
+    const bool old = headerSize == OldBmpHeaderSize;
+    const std::int64_t width = old ? SignedLittle(bytes, 18, 2) : SignedLittle(bytes, 18, 4);
+    const std::int64_t height = old ? SignedLittle(bytes, 20, 2) : SignedLittle(bytes, 22, 4);
+    const FileStatus size = CheckSize(width, height < 0 ? -height : height);
+    if (size != FileOk) return size;
+    const std::uint32_t bits = Little(bytes, old ? 24 : 28, 2);
+    const std::uint32_t compression = old ? BmpRGB : Little(bytes, 30, 4);
+    if (compression != BmpRGB && compression != BmpBitFields) return FileNotDecoded;
+    const std::int64_t rowSize = (width * bits + 31) / 32 * 4; // rows are padded to four bytes
+    const std::int64_t pixelsEnd = Little(bytes, 10, 4) + rowSize * (height < 0 ? -height : height);
+    return static_cast<std::int64_t>(bytes.size()) < pixelsEnd ? FileTooShort : FileOk;
+}
+
+// A decoded BMP's red, green and blue bytes as a bitmap at the screen's colour depth.
+BITMAP *BitmapOf(const unsigned char *rgb, int width, int height) {
+    BITMAP *bitmap = create_bitmap(width, height);
+    if (!bitmap) return nullptr;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++, rgb += 3) putpixel(bitmap, x, y, makecol(rgb[0], rgb[1], rgb[2]));
+    return bitmap;
+}
+
+BITMAP *DecodeBmp(const std::vector<unsigned char> &bytes) {
+    int width = 0, height = 0, channels = 0;
+    unsigned char *rgb =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 3);
+    if (!rgb) return nullptr;
+    BITMAP *bitmap = BitmapOf(rgb, width, height);
+    stbi_image_free(rgb);
+    return bitmap;
+}
+
 // The PNG writer ignores some failures of its last writes: the file must read back at its size.
 bool WritePNG(const char *path, BITMAP *bitmap) {
     if (save_png(path, bitmap, BMPalette) != 0) return false;
-    BITMAP *back = load_png(path, BMPalette);
-    const bool whole = back && back->w == bitmap->w && back->h == bitmap->h;
+    BITMAP *back = nullptr;
+    const bool whole = ReadImage(path, true, back) == FileOk && back->w == bitmap->w && back->h == bitmap->h;
     if (back) destroy_bitmap(back);
     return whole;
 }
 } // namespace
 
-bool ImageSizeAccepted(const std::vector<unsigned char> &header, bool png) {
-    const auto byte = [&header](size_t i) -> long { return i < header.size() ? header[i] : 0; };
-    long width, height;
-    if (png) { // the first chunk, IHDR, holds width and height big-endian at 16 and 20
-        width = byte(16) << 24 | byte(17) << 16 | byte(18) << 8 | byte(19);
-        height = byte(20) << 24 | byte(21) << 16 | byte(22) << 8 | byte(23);
-    } else if (byte(14) == 12) { // the old 12-byte header: 16-bit sizes at 18 and 20
-        width = byte(18) | byte(19) << 8;
-        height = byte(20) | byte(21) << 8;
-    } else { // 32-bit little-endian sizes at 18 and 22; a negative height is a top-down image
-        width = static_cast<std::int32_t>(byte(18) | byte(19) << 8 | byte(20) << 16 | byte(21) << 24);
-        height = static_cast<std::int32_t>(byte(22) | byte(23) << 8 | byte(24) << 16 | byte(25) << 24);
-    }
-    // a BMP's height may be negative (rows top-down), never its width
-    return width >= 0 && width <= LargestImageSide && std::labs(height) <= LargestImageSide;
+FileStatus CheckImageHeader(const std::vector<unsigned char> &bytes, bool png) {
+    return png ? CheckPngHeader(bytes) : CheckBmpHeader(bytes);
+}
+
+FileStatus DecodeImage(const std::vector<unsigned char> &bytes, bool png, BITMAP *&image) {
+    image = nullptr;
+    const FileStatus header = CheckImageHeader(bytes, png);
+    if (header != FileOk) return header;
+    image = png ? load_memory_png(bytes.data(), static_cast<int>(bytes.size()), BMPalette) : DecodeBmp(bytes);
+    return image ? FileOk : FileNotDecoded;
 }
 
 FileStatus ReadImage(const char *path, bool png, BITMAP *&image) {
     image = nullptr;
     std::vector<unsigned char> bytes;
-    if (ReadFileBytes(path, false, bytes) != FileOk) return FileCannotOpen;
-    if (!ImageSizeAccepted(bytes, png)) return FileTooLarge;
-    image = png ? load_png(path, BMPalette) : load_bmp(path, BMPalette);
-    return image ? FileOk : FileNotDecoded;
+    const FileStatus status = ReadFileBytes(path, false, bytes, LargestImageFile);
+    return status == FileOk ? DecodeImage(bytes, png, image) : status;
 }
 
 FileStatus SavePNGfile(const char *path) {

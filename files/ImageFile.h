@@ -11,11 +11,15 @@ extern PALETTE BMPalette; ///< scratch palette of indexed images, handed to the 
 
 constexpr int LargestImageSide = 8192; ///< larger images are refused before the decoder allocates them
 
-/// Whether the image's header claims at most LargestImageSide pixels each way (or cannot be read here: the
-/// decoder then judges it).
-bool ImageSizeAccepted(const std::vector<unsigned char> &header, bool png);
-/// Reads a BMP or PNG image at the screen's colour depth (a paletted one by its colours). FileTooLarge for
-/// an image too large to decode, FileNotDecoded when it cannot be decoded. The caller destroys the bitmap.
+/// Whether the image's header is whole and claims a size the editor decodes: FileTooShort when the header
+/// or (for a BMP) its rows of pixels end early, FileTooLarge above LargestImageSide pixels either way,
+/// FileNotDecoded for an empty image or a BMP kind that is not decoded (compressed by RLE, JPEG or PNG, or
+/// an unknown header); FileOk leaves the rest to the decoder.
+FileStatus CheckImageHeader(const std::vector<unsigned char> &bytes, bool png);
+/// Decodes a BMP or PNG image held in memory at the screen's colour depth (a paletted one by its colours),
+/// after CheckImageHeader. The caller destroys the bitmap.
+FileStatus DecodeImage(const std::vector<unsigned char> &bytes, bool png, BITMAP *&image);
+/// Reads and decodes a BMP or PNG image file.
 FileStatus ReadImage(const char *path, bool png, BITMAP *&image);
 /// Writes the preview, 320 x 200, as a PNG file, safely: the emulated one when CRTmode is not 0, else the
 /// plain one.

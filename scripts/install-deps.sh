@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
-  liballegro4-dev libloadpng4-dev
+  liballegro4-dev libloadpng4-dev libstb-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   libx11-dev

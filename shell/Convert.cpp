@@ -8,6 +8,7 @@
 #include "files/DdFile.h"
 #include "files/HedFile.h"
 #include "picture/BestPair.h"
+#include "files/FileBytes.h"
 #include "files/FileCommands.h"
 #include "files/ImageFile.h"
 #include "files/PaletteFile.h"
@@ -22,7 +23,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,6 +31,7 @@ namespace {
 constexpr char Program[] = "pixolith-convert";
 constexpr char Version[] = "1.29"; ///< the editor's version, as its window title gives it
 constexpr char UsageLine[] = "usage: pixolith-convert [options] INPUT OUTPUT  (--help lists the options)";
+constexpr char Exists[] = "it exists; use --force";
 constexpr int NotGiven = -1; ///< a number option left out: the setting keeps the editor's default
 
 constexpr char Help[] = R"(usage: pixolith-convert [options] INPUT OUTPUT
@@ -66,7 +67,9 @@ Options:
   --crt N           CRT emulation: 0 OFF (plain), 1 PREV., 2 BOTH, 3 GRID (brightness only) (default 1)
   --blur N          PAL smear 0-255 (default 180)
   --brightness N    brightness 0-255, 128 neutral (default 128)
-  --force           replace an existing OUTPUT (without it an existing file is never touched)
+  --force           replace an existing OUTPUT (without it an existing file is never touched); when
+                    OUTPUT is a link, the file it leads to is replaced, and a link to nothing refused
+  --                the end of the options: every argument after it is a file
   --help            this text
   --version         the version
 
@@ -217,8 +220,13 @@ std::string ReadOption(int argc, char **argv, int &i, Settings &settings) {
 // Reads the options and the operands, in any order; stops at --help or --version.
 std::string ReadArguments(int argc, char **argv, Settings &settings) {
     std::vector<const char *> operands;
+    bool optionsEnded = false;
     for (int i = 1; i < argc && !settings.help && !settings.version; i++) {
-        if (argv[i][0] != '-') {
+        if (!optionsEnded && Is(argv[i], "--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || argv[i][0] != '-') {
             operands.push_back(argv[i]);
             continue;
         }
@@ -303,9 +311,8 @@ void StartEditor() {
 }
 
 int Convert(const Settings &settings, std::ostream &err) {
-    std::error_code unused;
-    if (!settings.force && std::filesystem::exists(settings.output, unused))
-        return FileError(err, "write", settings.output, "it exists; use --force");
+    if (!settings.force && FileExists(settings.output))
+        return FileError(err, "write", settings.output, Exists);
     AFLImode = settings.afli;
     Override(ClashTestMode, settings.clash);
     if (settings.palette) {
@@ -318,7 +325,10 @@ int Convert(const Settings &settings, std::ostream &err) {
     const FileStatus read = settings.best ? ImportBestPair(settings) : LoadPictureFile(settings.input);
     if (read != FileOk) return FileError(err, "read", settings.input, FileStatusText(read));
     if (settings.border != NotGiven) BorderCol = static_cast<unsigned char>(settings.border);
+    ReplaceExisting = settings.force; // checked again at the rename: a file made meanwhile is kept too
     const FileStatus written = KindOf(settings)->write(settings);
+    ReplaceExisting = true;
+    if (written == FileNameTaken) return FileError(err, "write", settings.output, Exists);
     if (written != FileOk) return FileError(err, "write", settings.output, FileStatusText(written));
     return 0;
 }

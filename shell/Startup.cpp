@@ -2,6 +2,7 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "files/FileBytes.h"
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 const int GridBorder = 10;
 const int TBSizeY = 22;
@@ -60,8 +62,9 @@ std::string StartFailureReason(const char *allegroError, const char *display) {
 void StartWithoutDisplay(int w, int h) {
     static bool started = false;
     if (!started) {
-        set_uformat(U_ASCII); // text and paths are single bytes, as in the window
+        set_uformat(U_ASCII); // text is single bytes, as in the window
         install_allegro(SYSTEM_NONE, &errno, atexit);
+        UseFileNamesAsBytes();
         started = true;
     }
     set_color_depth(24);
@@ -73,6 +76,10 @@ void StartWithoutDisplay(int w, int h) {
     if (screen) destroy_bitmap(screen);
     screen = create_bitmap(w, h);
     clear_to_color(screen, 0);
+}
+
+void UseFileNamesAsBytes() {
+    set_filename_encoding(U_ASCII);
 }
 
 // ---------------------------------------------------------------- layout
@@ -188,11 +195,41 @@ void CopyPath(char *buffer, const char *path) {
 }
 
 void CreateConfigIfMissing(const char *path) {
-    if (exists(path)) return;
+    if (FileExists(path)) return;
     FILE *file = std::fopen(path, "w");
     if (!file) return; // start-up goes on; the settings are simply not kept
     std::fputs("\n#Pixolith Configuration File (in Allegro format)\n\n", file);
     std::fclose(file);
+}
+
+// A blank line before each section's title after the first: the library adds a new key after the last
+// line of its section that is no blank one, so without it a key would land in the next section.
+static bool SeparateSections(std::vector<unsigned char> &text) {
+    std::vector<unsigned char> separated;
+    for (size_t i = 0; i < text.size(); i++) {
+        const bool lineAfterText = i >= 2 && text[i - 1] == '\n' && text[i - 2] != '\n';
+        if (text[i] == '[' && lineAfterText) separated.push_back('\n');
+        separated.push_back(text[i]);
+    }
+    const bool changed = separated.size() != text.size();
+    text.swap(separated);
+    return changed;
+}
+
+// The library keeps the configuration as UTF-8 and converts it from and to the text format in force; the
+// paths in it are the byte strings of the file names, so it is read and written without a conversion.
+static void WithoutConversion(void (*use)(const char *), const char *path) {
+    set_uformat(U_UTF8);
+    use(path);
+    set_uformat(U_ASCII);
+}
+
+void OpenConfigFile(const char *path) {
+    CreateConfigIfMissing(path);
+    std::vector<unsigned char> text;
+    if (ReadFileBytes(path, false, text) == FileOk && SeparateSections(text))
+        WriteFileSafely(path, false, text);
+    WithoutConversion(set_config_file, path);
 }
 
 // An integer setting: the default when the key is missing or not a number, else clamped into its range.
@@ -237,7 +274,7 @@ void WriteConfig() {
     set_config_int("settings", "brightness", Brightness);
     set_config_string("paths", "savepath", SAVEpath);
     set_config_string("paths", "vplpath", VPLpath);
-    flush_config_file();
+    WithoutConversion([](const char *) { flush_config_file(); }, nullptr);
 }
 
 // ---------------------------------------------------------------- bitmaps
@@ -272,7 +309,14 @@ void DestroyBitmaps() {
 // ---------------------------------------------------------------- quitting
 
 int FileSelector(const char *message, char *path, const char *extensions, int size, int w, int h) {
-    return file_select_ex(message, path, extensions, size, w, h);
+    // The selector's names are UTF-8 as the system's are: typed and listed names reach the path as their
+    // bytes.
+    set_uformat(U_UTF8);
+    set_filename_encoding(U_UTF8);
+    const int chosen = file_select_ex(message, path, extensions, size, w, h);
+    UseFileNamesAsBytes();
+    set_uformat(U_ASCII);
+    return chosen;
 }
 
 void CloseButton() {

@@ -54,6 +54,9 @@ std::string StartFailureReason(const char *allegroError, const char *display);
 /// earlier one and the off-screen bitmaps with it: for the command-line converter, the unit tests and the
 /// benchmarks.
 void StartWithoutDisplay(int w, int h);
+/// Makes the library take file names as the byte strings they are, as the system calls do (it would
+/// otherwise convert them from the single-byte text format to UTF-8).
+void UseFileNamesAsBytes();
 /// Magnification the editing view gets on a desktop of W x H pixels: 4, 3 or 2.
 int ChooseMagnification(int desktopW, int desktopH);
 /// Sets MagnifyFactor, Mag_min and the sizes that follow from the magnification M.
@@ -67,6 +70,9 @@ void SizeGUI();
 
 /// Creates the configuration file with its comment lines when it does not exist yet.
 void CreateConfigIfMissing(const char *path);
+/// Makes the configuration file the current one: created when missing, and with a blank line put before
+/// each section that lacks one so that keys added later stay in their section.
+void OpenConfigFile(const char *path);
 /// Reads the settings and paths from the current configuration file, clamping values into their ranges.
 void ReadConfig();
 /// Writes the settings and paths back into the current configuration file.

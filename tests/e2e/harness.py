@@ -198,7 +198,7 @@ class Session:
 
     The folder is made here and removed at close(), unless the caller passed its own."""
 
-    def __init__(self, width=1920, height=1080, args=(), folder=None):
+    def __init__(self, width=1920, height=1080, args=(), folder=None, drawn=True):
         self.width, self.height = width, height
         self.editor = self.xvfb = self.log = self.x = None
         self.own_folder = folder is None
@@ -207,14 +207,16 @@ class Session:
             self.xvfb, self.display = start_xvfb(width, height)
             self.env = dict(os.environ, DISPLAY=self.display)
             wait_for(lambda: self.run_ok(["xdotool", "getmouselocation"]), what="Xvfb")
-            self.start_editor(args)
+            self.start_editor(args, drawn)
         except BaseException:
             self.close()
             raise
 
     # ------------------------------------------------------------ processes
 
-    def start_editor(self, args=()):
+    def start_editor(self, args=(), drawn=True):
+        """Starts the editor and waits for its window; drawn=False for a start that asks something before the
+        panel is drawn."""
         executable = os.path.join(self.folder, "Pixolith")
         if not os.path.exists(executable):
             shutil.copy(EDITOR, executable)
@@ -235,7 +237,8 @@ class Session:
                 if attempt == 2:
                     raise
         self.focus()
-        self.wait_drawn()
+        if drawn:
+            self.wait_drawn()
 
     def wait_drawn(self):
         """Waits for the tool bar, which start-up draws after the view, the preview and the panel."""

@@ -223,8 +223,8 @@ class FileTest(EditorTest):
             raise AssertionError("PIXOLITH_BIN does not name the built editor")
         self.session = None
 
-    def start(self, args=(), folder=None):
-        self.session = Session(*self.desktop, args=args, folder=folder)
+    def start(self, args=(), folder=None, drawn=True):
+        self.session = Session(*self.desktop, args=args, folder=folder, drawn=drawn)
         self.addCleanup(self.session.close)
         self.assertEqual(self.session.geometry(), WINDOW)
         self.session.move_away()

@@ -33,6 +33,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -476,7 +477,7 @@ TEST_F(ConvertTest, FilesThatCannotBeReadOrWrittenEndWithOneLine) {
         {{Path("missing.pxb"), Path("out.pxb")}, "read", Path("missing.pxb"), FileCannotOpen, ""},
         {{Path("short.prg"), Path("out.pxb")}, "read", Path("short.prg"), FileTooShort, ""},
         {{Path("plain.pxb"), Path("out.prg")}, "read", Path("plain.pxb"), FileNotPacked, ""},
-        {{Path("broken.png"), Path("out.pxb")}, "read", Path("broken.png"), FileNotDecoded, ""},
+        {{Path("broken.png"), Path("out.pxb")}, "read", Path("broken.png"), FileTooShort, ""},
         {{"--palette", Path("digit.vpl"), Path("pic.pxb"), Path("out.png")},
          "read",
          Path("digit.vpl"),
@@ -492,8 +493,8 @@ TEST_F(ConvertTest, FilesThatCannotBeReadOrWrittenEndWithOneLine) {
          Path("none.vpl"),
          FileCannotOpen,
          ""},
-        {{Path("pic.pxb"), Path("nowhere/out.pxb")}, "write", Path("nowhere/out.pxb"), FileCannotOpen, ""},
-        {{Path("pic.png"), Path("nowhere/out.png")}, "write", Path("nowhere/out.png"), FileCannotOpen, ""},
+        {{Path("pic.pxb"), Path("nowhere/out.pxb")}, "write", Path("nowhere/out.pxb"), FileCannotCreate, ""},
+        {{Path("pic.png"), Path("nowhere/out.png")}, "write", Path("nowhere/out.png"), FileCannotCreate, ""},
         // the caption would come from a path longer than the editor's path buffer holds
         {{"--format", "exe", Path("pic.pxb"), deep + ".prg"}, "write", deep + ".prg", FilePathTooLong, ""},
     };
@@ -569,5 +570,50 @@ TEST_F(ConvertTest, UsageErrorsSayWhatIsWrong) {
         EXPECT_FALSE(fs::exists(out));
     }
     EXPECT_EQ(Run({"--format", "exe", "--caption", std::string(24, 'c'), in, out}), 0) << "24 characters fit";
+}
+} // namespace
+
+namespace {
+// The converter's side of hostile names and files: names are byte strings, nothing blocks on a FIFO, "--"
+// ends the options, and the top value of every number option is taken.
+TEST_F(ConvertTest, HostileNamesAndFilesAreWrittenOrRefusedAsTheySay) {
+    const std::string folder = Path("Ordner-ß-图");
+    fs::create_directory(folder);
+    ASSERT_EQ(0, mkfifo(Path("pipe.pxb").c_str(), 0600));
+    Write("-dash.pxb", Read(Path("pic.pxb")));
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string said; // the output file, holding a picture, when the status is 0; else the complaint
+    };
+    const Case cases[] = {
+        {{"--force", Path("data.prg"), Path("Straße.pxb")}, 0, Path("Straße.pxb")},
+        {{Path("pic.pxb"), folder + "/é-图-🎨.prg"}, 0, folder + "/é-图-🎨.prg"},
+        {{Path("pic.png"), folder + "/🎨.png"}, 0, folder + "/🎨.png"},
+        {{"--", Path("-dash.pxb"), Path("from-dash.pxb")}, 0, Path("from-dash.pxb")},
+        {{"--clash", "4", "--border", "15", Path("pic.png"), Path("top.pxb")}, 0, Path("top.pxb")},
+        {{"--preview", "--crt", "3", "--blur", "255", "--brightness", "255", Path("pic.pxb"),
+          Path("top.png")},
+         0,
+         Path("top.png")},
+        {{Path("pipe.pxb"), Path("never.pxb")}, 1, "\": It is not a regular file.\n"},
+        {{"--", "--force", Path("out.pxb")}, 2, "INPUT \"--force\" must end in"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments[c.arguments.size() - 2] + " to " + c.arguments.back());
+        EXPECT_EQ(c.status, Run(c.arguments)) << complaint;
+        if (c.status == 0) {
+            EXPECT_GT(Read(c.said).size(), 100u) << "not written under its own bytes";
+        } else {
+            EXPECT_NE(complaint.find(c.said), std::string::npos) << complaint;
+            EXPECT_FALSE(fs::exists(c.arguments.back()));
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"é-图-🎨.prg", "🎨.png"}), names);
+    fs::remove(Path("pipe.pxb"));
+    fs::remove_all(folder);
 }
 } // namespace

@@ -177,9 +177,17 @@ TEST(FileStatusTexts, EachStatusSaysWhatWentWrong) {
         const char *words;
     };
     const Case cases[] = {
-        {FileCannotOpen, "cannot be opened"},  {FileNotPacked, "not a packed"},
-        {FileTooShort, "too short"},           {FileCannotWrite, "could not be written"},
-        {FilePathTooLong, "path is too long"}, {FileNotDecoded, "cannot be decoded"},
+        {FileCannotOpen, "cannot be opened"},
+        {FileNotPacked, "not a packed"},
+        {FileTooShort, "too short"},
+        {FileCannotWrite, "could not be written"},
+        {FilePathTooLong, "path is too long"},
+        {FileNotDecoded, "cannot be decoded"},
+        {FileNotRegular, "not a regular file"},
+        {FileTooBig, "larger than any file"},
+        {FileCannotCreate, "cannot be written"},
+        {FileNameTaken, "exists"},
+        {FileBadLink, "link that leads to no file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.words);
@@ -526,7 +534,7 @@ TEST_F(FileRead, BadFilesAreRefusedAndChangeNothing) {
         {"packed .pxb one byte short", Packed, Resized(PxbBytes(), 64003), ReadPXB, FileTooShort},
         {"packed .pxb of nothing", Packed, {}, ReadPXB, FileTooShort},
         {"missing .pxb", Missing, {}, ReadPXB, FileCannotOpen},
-        {"folder named .pxb", Folder, {}, ReadPXB, FileCannotOpen},
+        {"folder named .pxb", Folder, {}, ReadPXB, FileNotRegular},
         {"empty .prg", Plain, {}, LoadPrg, FileTooShort},
         {".prg of 3 bytes", Plain, {0x00, 0x20, 0xFF}, LoadPrg, FileTooShort},
         {"hires .prg one byte short", Plain, Resized(files.hiresData, 9002), LoadPrg, FileTooShort},
@@ -534,7 +542,7 @@ TEST_F(FileRead, BadFilesAreRefusedAndChangeNothing) {
         {"hires executable one byte short", Plain, Resized(files.hiresExe, 9513), LoadPrg, FileTooShort},
         {"AFLI executable one byte short", Plain, Resized(files.afliExe, 17132), LoadPrg, FileTooShort},
         {"missing .prg", Missing, {}, LoadPrg, FileCannotOpen},
-        {"folder named .prg", Folder, {}, LoadPrg, FileCannotOpen},
+        {"folder named .prg", Folder, {}, LoadPrg, FileNotRegular},
     };
     const Bytes before(std::begin(BmpData), std::end(BmpData));
     int n = 0;
@@ -616,8 +624,8 @@ TEST_F(FileWrite, PathsThatCannotBeWrittenLeaveNothingBehind) {
         FileStatus status;
     };
     const Case cases[] = {
-        {"folder that does not exist", dir / "missing/pic", FileCannotOpen},
-        {"folder that is a plain file", dir / "plain/pic", FileCannotOpen},
+        {"folder that does not exist", dir / "missing/pic", FileCannotCreate},
+        {"folder that is a plain file", dir / "plain/pic", FileCannotCreate},
         {"target that is a folder", dir / "folder", FileCannotWrite},
         {"name too long for a temporary file beside it", dir / std::string(250, 'n'), FilePathTooLong},
     };

@@ -320,9 +320,9 @@ TEST_F(FormatFile, FilesThatCannotBeReadOrWrittenChangeNothing) {
         const auto blank = Blank();
         auto read = Blank();
         EXPECT_EQ(FileCannotOpen, c.read((dir / "missing").c_str(), *read));
-        EXPECT_EQ(FileCannotOpen, c.read((dir / "folder").c_str(), *read));
+        EXPECT_EQ(FileNotRegular, c.read((dir / "folder").c_str(), *read));
         EXPECT_EQ("", FirstDifference(*blank, *read));
-        EXPECT_EQ(FileCannotOpen, c.save((dir / "missing/pic").c_str()));
+        EXPECT_EQ(FileCannotCreate, c.save((dir / "missing/pic").c_str()));
         EXPECT_FALSE(fs::exists(dir / "missing"));
     }
 }

@@ -262,13 +262,13 @@ TEST_F(ImageTest, AnUndecodableImageChangesNothing) {
     backwardsBmp[18] = 0xF0, backwardsBmp[19] = backwardsBmp[20] = backwardsBmp[21] = 0xFF;
     backwardsBmp[22] = 8, backwardsBmp[23] = 0;
     const Case cases[] = {
-        {"random.png", {0x13, 0x99, 0x00, 0xFE, 0x42, 0x17, 0x88, 0x01}, FileNotDecoded},
+        {"random.png", {0x13, 0x99, 0x00, 0xFE, 0x42, 0x17, 0x88, 0x01}, FileTooShort},
         {"truncated.png", std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2),
          FileNotDecoded},
-        {"random.bmp", {'B', 'M', 0x01, 0x02, 0x03}, FileNotDecoded},
+        {"random.bmp", {'B', 'M', 0x01, 0x02, 0x03}, FileTooShort},
         {"huge.png", huge, FileTooLarge},
         {"huge.bmp", hugeBmp, FileTooLarge},
-        {"backwards.bmp", backwardsBmp, FileTooLarge},
+        {"backwards.bmp", backwardsBmp, FileNotDecoded},
     };
     BmpPixel(4, 4) = 9;
     const std::vector<unsigned char> before(std::begin(BmpData), std::end(BmpData));
@@ -281,6 +281,124 @@ TEST_F(ImageTest, AnUndecodableImageChangesNothing) {
         EXPECT_TRUE(std::equal(before.begin(), before.end(), BmpData)) << c.name;
         EXPECT_EQ(UndoPointer, 0) << c.name;
         EXPECT_EQ(BorderCol, 3) << c.name;
+    }
+}
+
+// A BMP file: the first row in the file in palette colour 2, the others in colour 5 (a 4-bit one all in
+// its colour 0); a negative height puts the rows top-down. headerSize 12 is the old header, 16-bit sizes.
+std::vector<unsigned char> Bmp(int width, int height, int bits = 24, int compression = 0,
+                               int headerSize = 40) {
+    std::vector<unsigned char> bytes;
+    const auto put = [&bytes](unsigned value, int size) {
+        for (int i = 0; i < size; i++) bytes.push_back(static_cast<unsigned char>(value >> 8 * i));
+    };
+    const int paletteSize = bits <= 8 ? 4 << bits : 0, offset = 14 + headerSize + paletteSize;
+    const int rowSize = std::max(0, (width * bits + 31) / 32 * 4), rows = height < 0 ? -height : height;
+    put('B' | 'M' << 8, 2);
+    put(offset + rowSize * rows, 4);
+    put(0, 4);
+    put(offset, 4);
+    put(headerSize, 4);
+    const int sizeBytes = headerSize == 12 ? 2 : 4;
+    put(width, sizeBytes);
+    put(height, sizeBytes);
+    put(1, 2);
+    put(bits, 2);
+    if (headerSize > 12) put(compression, 4);
+    bytes.resize(14 + headerSize + paletteSize, 0);
+    for (int y = 0; y < rows; y++) {
+        const int colour = C64Palette[y == 0 ? 2 : 5];
+        for (int x = 0; x < width && bits == 24; x++) put(colour, 3); // blue, green, red
+        bytes.resize(offset + rowSize * (y + 1), 0);
+    }
+    return bytes;
+}
+
+std::vector<unsigned char> Cut(std::vector<unsigned char> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+// A PNG of width x 1 pixels, as the PNG writer makes it.
+std::vector<unsigned char> Png(const std::string &path, int width) {
+    BITMAP *image = create_bitmap_ex(24, width, 1);
+    clear_to_color(image, C64Palette[5]);
+    save_png(path.c_str(), image, BMPalette);
+    destroy_bitmap(image);
+    std::vector<unsigned char> bytes;
+    FILE *f = std::fopen(path.c_str(), "rb");
+    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(f);
+    return bytes;
+}
+
+// Files made to crash or exhaust a decoder are refused by what their header claims, before any decoding.
+TEST_F(ImageTest, HostileImagesAreRefusedBeforeDecoding) {
+    const std::vector<unsigned char> zeroSize = {0x42, 0x4d, 0x66, 0x00, 0x23, 0x00, 0x00, 0x40, 0x00,
+                                                 0x00, 0x36, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
+                                                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00};
+    std::vector<unsigned char> emptyPng = Png(Path("empty.png"), 4);
+    emptyPng[19] = 0; // width 0
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> bytes;
+        bool png;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {"35 bytes claiming 0 x 0 pixels", zeroSize, false, FileTooShort},
+        {"header of 40 bytes claiming 0 x 8", Bmp(0, 8), false, FileNotDecoded},
+        {"8 x 0", Bmp(8, 0), false, FileNotDecoded},
+        {"RLE4 of 2064 x 8 in 83 bytes", Cut(Bmp(2064, 8, 4, 2), 83), false, FileNotDecoded},
+        {"RLE8", Bmp(16, 8, 8, 1), false, FileNotDecoded},
+        {"a JPEG inside", Bmp(16, 8, 24, 4), false, FileNotDecoded},
+        {"header of unknown size 64", Bmp(16, 8, 24, 0, 64), false, FileNotDecoded},
+        {"height -9000", Bmp(1, -9000), false, FileTooLarge},
+        {"height -8193", Bmp(1, -8193), false, FileTooLarge},
+        {"width 8193", Bmp(8193, 1), false, FileTooLarge},
+        {"width -16", Bmp(-16, 8), false, FileNotDecoded},
+        {"old header, 9000 wide", Bmp(9000, 1, 24, 0, 12), false, FileTooLarge},
+        {"header ending at 20 bytes", Cut(Bmp(2000, 1), 20), false, FileTooShort},
+        {"rows one byte short", Cut(Bmp(16, 8), Bmp(16, 8).size() - 1), false, FileTooShort},
+        {"top-down rows one byte short", Cut(Bmp(16, -8), Bmp(16, -8).size() - 1), false, FileTooShort},
+        {"PNG 8193 wide", Png(Path("wide.png"), 8193), true, FileTooLarge},
+        {"PNG header ending at 20 bytes", Cut(Png(Path("cut.png"), 4), 20), true, FileTooShort},
+        {"PNG of width 0", emptyPng, true, FileNotDecoded},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BITMAP *image = nullptr;
+        EXPECT_EQ(c.status, DecodeImage(c.bytes, c.png, image));
+        EXPECT_EQ(nullptr, image);
+    }
+}
+
+// At the size limit, in both row orders and in the old header, images arrive whole and the right way up.
+TEST_F(ImageTest, BmpRowsArriveInTheirOrderUpToTheSizeLimit) {
+    struct Case {
+        const char *name;
+        std::vector<unsigned char> bytes;
+        bool png;
+        int width, height, topColour, bottomColour;
+    };
+    const Case cases[] = {
+        {"bottom-up", Bmp(16, 8), false, 16, 8, 5, 2},
+        {"top-down", Bmp(16, -8), false, 16, 8, 2, 5},
+        {"old header", Bmp(16, 8, 24, 0, 12), false, 16, 8, 5, 2},
+        {"8192 wide", Bmp(8192, 1), false, 8192, 1, 2, 2},
+        {"8192 high, top-down", Bmp(1, -8192), false, 1, 8192, 2, 5},
+        {"PNG 8192 wide", Png(Path("limit.png"), 8192), true, 8192, 1, 5, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BITMAP *image = nullptr;
+        ASSERT_EQ(FileOk, DecodeImage(c.bytes, c.png, image));
+        EXPECT_EQ(c.width, image->w);
+        EXPECT_EQ(c.height, image->h);
+        EXPECT_EQ(C64Palette[c.topColour], getpixel(image, 0, 0) & 0xFFFFFF);
+        EXPECT_EQ(C64Palette[c.bottomColour], getpixel(image, c.width - 1, c.height - 1) & 0xFFFFFF);
+        destroy_bitmap(image);
     }
 }
 

@@ -1,0 +1,257 @@
+// Hostile names and files: a name is a byte string whatever it holds, a FIFO or a huge file is refused
+// before anything waits or fills memory, a write never replaces what it may not, and the configuration
+// file stays as it is from one start to the next.
+#include "FileFixtures.h"
+#include "Headless.h"
+
+#include "display/EditView.h"
+#include "files/ArtFile.h"
+#include "files/FileBytes.h"
+#include "files/FileCommands.h"
+#include "files/ImageFile.h"
+#include "files/PaletteFile.h"
+#include "files/PrgFile.h"
+#include "files/PxbFile.h"
+#include "picture/Picture.h"
+#include "shell/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+class Hostile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartHeadless(64, 64);
+        CreateBitmaps();
+        for (int x = 0; x < FieldSizeX; x++)
+            for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = static_cast<unsigned char>((x / 8 + y) % 16);
+    }
+    void TearDown() override {
+        ReplaceExisting = true;
+        SyncFile = fsync;
+    }
+    TempDir dir;
+    KeptPictureState kept;
+};
+
+// Each reader as one call with the status it gives.
+struct ReaderKind {
+    const char *name;
+    FileStatus (*read)(const char *path);
+    long largest; // the largest file it takes
+};
+
+FileStatus ReadAsPxb(const char *path) {
+    auto picture = std::make_unique<FilePicture>();
+    return ReadPXB(path, *picture);
+}
+FileStatus ReadAsPrg(const char *path) {
+    auto picture = std::make_unique<FilePicture>();
+    return LoadPrg(path, *picture);
+}
+FileStatus ReadAsArt(const char *path) {
+    auto picture = std::make_unique<FilePicture>();
+    return ReadArt(path, *picture);
+}
+FileStatus ReadAsPalette(const char *path) {
+    int colours[16], line = 0;
+    return ReadPalette(path, colours, line);
+}
+template <bool Png> FileStatus ReadAsImage(const char *path) {
+    BITMAP *image = nullptr;
+    const FileStatus status = ReadImage(path, Png, image);
+    if (image) destroy_bitmap(image);
+    return status;
+}
+
+const ReaderKind Readers[] = {{"pxb", ReadAsPxb, LargestDataFile},          {"prg", ReadAsPrg, LargestDataFile},
+                              {"art", ReadAsArt, LargestDataFile},          {"vpl", ReadAsPalette, LargestDataFile},
+                              {"png", ReadAsImage<true>, LargestImageFile}, {"bmp", ReadAsImage<false>, LargestImageFile}};
+
+// Runs the read in a child process and gives its status, or -1 when it has not ended within five seconds.
+int StatusWithin5Seconds(FileStatus (*read)(const char *), const std::string &path) {
+    const pid_t child = fork();
+    if (child == 0) _exit(read(path.c_str()));
+    for (int waited = 0; waited < 500; waited++) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST_F(Hostile, NoReaderWaitsForAFifoOrReadsAFileLargerThanItCanUse) {
+    for (const ReaderKind &reader : Readers) {
+        SCOPED_TRACE(reader.name);
+        const std::string fifo = dir / (std::string("pipe.") + reader.name);
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+        EXPECT_EQ(FileNotRegular, StatusWithin5Seconds(reader.read, fifo)) << "-1: it waited for a writer";
+
+        const std::string huge = dir / (std::string("huge.") + reader.name); // sparse: no disk is used
+        const int fd = open(huge.c_str(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_EQ(0, ftruncate(fd, reader.largest + 1));
+        close(fd);
+        EXPECT_EQ(FileTooBig, reader.read(huge.c_str()));
+        truncate(huge.c_str(), reader.largest);
+        EXPECT_NE(FileTooBig, reader.read(huge.c_str())) << "the largest file is taken";
+        fs::remove(fifo);
+        fs::remove(huge);
+    }
+}
+
+TEST_F(Hostile, APackedFileUnpackingBeyondTheLimitIsRefused) {
+    Bytes bytes;
+    EXPECT_EQ(FileTooBig, UnpackBytes(PackBytes(Bytes(LargestDataFile + 1, 0)), bytes));
+    EXPECT_EQ(FileOk, UnpackBytes(PackBytes(Bytes(LargestDataFile, 7)), bytes));
+    EXPECT_EQ(Bytes(LargestDataFile, 7), bytes);
+}
+
+// Packed files are the library's own: it reads what the editor packs, the editor reads what it packs, and
+// a file stored without packing ("slh.") is read too.
+TEST_F(Hostile, PackedFilesAreTheLibrarysOwn) {
+    const Bytes stream = PxbBytes();
+    const std::string ours = dir / "ours.pxb", theirs = dir / "theirs.pxb";
+    ASSERT_EQ(FileOk, SavePXB(ours.c_str()));
+    PACKFILE *file = pack_fopen(ours.c_str(), "rp");
+    ASSERT_NE(nullptr, file);
+    Bytes read(stream.size() + 10);
+    EXPECT_EQ(static_cast<long>(stream.size()), pack_fread(read.data(), static_cast<long>(read.size()), file));
+    pack_fclose(file);
+    read.resize(stream.size());
+    EXPECT_EQ(stream, read);
+
+    file = pack_fopen(theirs.c_str(), "wp");
+    pack_fwrite(stream.data(), static_cast<long>(stream.size()), file);
+    pack_fclose(file);
+    EXPECT_EQ(FileOk, ReadFileBytes(theirs.c_str(), true, read));
+    EXPECT_EQ(stream, read);
+
+    Bytes stored = {'s', 'l', 'h', '.', 1, 2, 3};
+    EXPECT_EQ(FileOk, UnpackBytes(stored, read));
+    EXPECT_EQ(Bytes({1, 2, 3}), read);
+}
+
+// Every writer and reader finds the file under the very bytes of its name, in a folder named alike.
+TEST_F(Hostile, NamesOfAnyCharactersAreWrittenAndReadAsTheirBytes) {
+    struct Case {
+        const char *name;
+        FileStatus (*save)(const char *path);
+        FileStatus (*read)(const char *path);
+    };
+    const Case cases[] = {
+        {"Straße.pxb", SavePXB, ReadAsPxb},
+        {"é.prg", SavePRG, ReadAsPrg},
+        {"图.art", SaveArt, ReadAsArt},
+        {"🎨.png", SavePNGfile, ReadAsImage<true>},
+    };
+    const std::string folder = dir / "Ordner-ß-图-🎨";
+    fs::create_directory(folder);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/" + c.name;
+        ASSERT_EQ(FileOk, c.save(path.c_str()));
+        EXPECT_TRUE(FileExists(path.c_str()));
+        EXPECT_EQ(FileOk, c.read(path.c_str()));
+    }
+    std::string palette = "# colours\n";
+    for (int i = 0; i < 16; i++) palette += "10 20 30\n";
+    WriteContents(folder + "/ß.vpl", Bytes(palette.begin(), palette.end()));
+    EXPECT_EQ(FileOk, ReadAsPalette((folder + "/ß.vpl").c_str()));
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"Straße.pxb", "ß.vpl", "é.prg", "图.art", "🎨.png"}), names);
+}
+
+// A write that may not replace a file keeps one that appears while it writes; a link is written through,
+// one that leads nowhere is never replaced; a file that cannot be put on disk keeps the old one.
+TEST_F(Hostile, WritesReplaceOnlyWhatTheyMayAndKeepTheOldFileOnFailure) {
+    const std::string target = dir / "target", elsewhere = dir / "elsewhere";
+    const Bytes old = {'o', 'l', 'd'}, fresh = {'n', 'e', 'w'};
+    enum Setup { Nothing, OldFile, AppearsWhileWriting, LinkToFile, DanglingLink, LinkLoop };
+    struct Case {
+        const char *name;
+        Setup setup;
+        bool replace;
+        bool syncFails;
+        FileStatus status;
+        Bytes targetAfter; // what reading the target gives afterwards (through a link)
+    };
+    const Case cases[] = {
+        {"new name, no replacing", Nothing, false, false, FileOk, fresh},
+        {"existing file, no replacing", OldFile, false, false, FileNameTaken, old},
+        {"file made while writing, no replacing", AppearsWhileWriting, false, false, FileNameTaken, old},
+        {"file made while writing, replacing", AppearsWhileWriting, true, false, FileOk, fresh},
+        {"link to a file, replacing", LinkToFile, true, false, FileOk, fresh},
+        {"link to a file, no replacing", LinkToFile, false, false, FileNameTaken, old},
+        {"dangling link, no replacing", DanglingLink, false, false, FileNameTaken, {}},
+        {"dangling link, replacing", DanglingLink, true, false, FileBadLink, {}},
+        {"link loop, replacing", LinkLoop, true, false, FileBadLink, {}},
+        {"disk sync fails", OldFile, true, true, FileCannotWrite, old},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        fs::remove(elsewhere);
+        if (c.setup == OldFile) WriteContents(target, old);
+        if (c.setup == LinkToFile) WriteContents(elsewhere, old);
+        if (c.setup == LinkToFile || c.setup == DanglingLink) fs::create_symlink(elsewhere, target);
+        if (c.setup == LinkLoop) fs::create_symlink(target, target);
+        ReplaceExisting = c.replace;
+        SyncFile = c.syncFails ? [](int) { return -1; } : fsync;
+        const FileStatus status = WriteThroughTemporary(target.c_str(), [&](int fd, const char *) {
+            if (c.setup == AppearsWhileWriting) WriteContents(target, old);
+            return write(fd, fresh.data(), fresh.size()) == 3;
+        });
+        EXPECT_EQ(c.status, status);
+        EXPECT_EQ(c.targetAfter, FileContents(target));
+        if (c.setup == LinkToFile || c.setup == DanglingLink) EXPECT_TRUE(fs::is_symlink(target)) << "the link stays";
+        for (const std::string &name : dir.Entries())
+            EXPECT_EQ(std::string::npos, name.find(".tmp-")) << "a temporary file was left";
+    }
+}
+
+// The configuration file keeps its settings and its bytes from one start to the next, whatever its blank
+// lines, and holds a path as the bytes of its name.
+TEST_F(Hostile, TheConfigurationIsTheSameFileAfterEveryStart) {
+    const std::string path = dir / "Pixolith.cfg", other = dir / "other.cfg";
+    const std::string name = dir / "Straße-图.pxb";
+    const std::string start = "[settings]\ngridmode = 2\n[paths]\nsavepath = " + name + "\n";
+    WriteContents(path, Bytes(start.begin(), start.end()));
+    std::vector<Bytes> afterQuit;
+    for (int run = 0; run < 3; run++) {
+        SCOPED_TRACE("start " + std::to_string(run + 1));
+        CopyPath(SAVEpath, "untitled.pxb");
+        GridMode = 0;
+        OpenConfigFile(path.c_str());
+        ReadConfig();
+        EXPECT_EQ(2, GridMode);
+        EXPECT_EQ(name, SAVEpath);
+        WriteConfig();
+        set_config_file(other.c_str()); // lets go of the file, as the end of a run does
+        afterQuit.push_back(FileContents(path));
+    }
+    EXPECT_EQ(afterQuit[0], afterQuit[1]);
+    EXPECT_EQ(afterQuit[1], afterQuit[2]);
+    const std::string text(afterQuit[2].begin(), afterQuit[2].end());
+    const size_t paths = text.find("[paths]");
+    EXPECT_LT(text.find("brightness = "), paths) << "a new setting went under [paths]:\n" << text;
+    EXPECT_NE(std::string::npos, text.find("savepath = " + name + "\n")) << "the path's bytes:\n" << text;
+}
+} // namespace
