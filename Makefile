@@ -32,19 +32,19 @@ test: build build-sanitize
 
 # The file decoders and the configuration reader under libFuzzer, in a clang build of their own, each for
 # $(FUZZ_TIME) seconds (60 by default, 5 in `make test`) from the editor's own files and the inputs of
-# faults found before (tests/fuzz/regressions/); a fault leaves its input in $(BUILD_FUZZ)/ and shows the
-# end of the fuzzer's log. The image libraries leak on some broken files, so the image target does not
-# look for leaks.
+# faults found before (tests/fuzz/regressions/; the image decoders alone share the image import's); a fault
+# leaves its input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log. The PNG library leaks on some
+# broken files, so the image targets do not look for leaks.
 fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_bitmapfiles fuzz_config fuzz_seeds
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_imagefile fuzz_bitmapfiles fuzz_config fuzz_seeds
 	@$(BUILD_FUZZ)/tests/fuzz/fuzz_seeds $(BUILD_FUZZ)/corpus
-	@for t in pxb prg palette image bitmapfiles config; do \
+	@for t in pxb prg palette image imagefile bitmapfiles config; do \
 	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
-	  leaks=1; [ $$t = image ] && leaks=0; \
+	  leaks=1; case $$t in image*) leaks=0;; esac; \
 	  if ASAN_OPTIONS=detect_leaks=$$leaks $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \
-	       -detect_leaks=$$leaks -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t $$(ls -d tests/fuzz/regressions/$$t 2>/dev/null) \
+	       -detect_leaks=$$leaks -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus/$$t $$(ls -d tests/fuzz/regressions/$${t%file} 2>/dev/null) \
 	       >$$log 2>&1; then \
 	    echo "fuzz_$$t: $$(grep -o 'Done [0-9]* runs' $$log), no fault"; \
 	  else \

@@ -5,34 +5,12 @@
 #include "picture/RasterConv.h"
 
 #include <allegro.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-
-namespace {
-std::string TempFile(const char *extension) {
-    return "/tmp/pixolith-fuzz-" + std::to_string(getpid()) + "." + extension;
-}
-
-void Import(const std::uint8_t *data, std::size_t size, const char *extension) {
-    const std::string path = TempFile(extension);
-    FILE *file = std::fopen(path.c_str(), "wb");
-    if (!file) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    BITMAP *image = nullptr;
-    if (ReadImage(path.c_str(), extension[0] == 'p', image) == FileOk) {
-        ConvBackBMP(image);
-        destroy_bitmap(image);
-    }
-    std::remove(path.c_str());
-}
-} // namespace
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static bool started = false;
@@ -41,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         set_color_depth(24);
         started = true;
     }
-    Import(data, size, "png");
-    Import(data, size, "bmp");
+    const std::vector<unsigned char> bytes(data, data + size);
+    for (const bool png : {true, false}) {
+        BITMAP *image = nullptr;
+        if (DecodeImage(bytes, png, image) != FileOk) continue;
+        ConvBackBMP(image);
+        destroy_bitmap(image);
+    }
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++)
             if (BmpPixel(x, y) > 15) std::abort();

@@ -1,12 +1,13 @@
 // Writes the fuzz targets' first inputs into a corpus folder: the editor's own files of a small clashing
-// picture, pxb/ for the native stream and prg/ for the data files and executables of both modes,
+// picture, pxb/ for the native picture file and prg/ for the data files and executables of both modes,
 // bitmapfiles/ for the four C64 bitmap files; palette/ for a palette text; image/ for a small PNG and BMP of
-// all 16 colours.
+// all 16 colours, and imagefile/ the same for the decoders alone.
 // config/ holds a configuration file as the editor writes it.
 #include "files/AflFile.h"
 #include "files/ArtFile.h"
 #include "files/DdFile.h"
 #include "files/ExeFile.h"
+#include "files/FileBytes.h"
 #include "files/HedFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
@@ -83,7 +84,11 @@ int main(int argc, char **argv) {
     }
     const fs::path corpus = argv[1];
     PaintSeedPicture();
-    WriteSeed(corpus / "pxb" / "seed-picture", PxbBytes());
+    WriteSeed(corpus / "pxb" / "seed-picture", PackBytes(PxbBytes()));
+    std::vector<unsigned char> stored = {'s', 'l', 'h', '.'}; // a packed file holding its bytes as they are
+    const std::vector<unsigned char> stream = PxbBytes();
+    stored.insert(stored.end(), stream.begin(), stream.end());
+    WriteSeed(corpus / "pxb" / "seed-stored", stored);
     for (const int afli : {0, 1}) {
         AFLImode = static_cast<unsigned char>(afli);
         const std::string mode = afli ? "seed-afli" : "seed-hires";
@@ -96,6 +101,7 @@ int main(int argc, char **argv) {
     WriteSeed(corpus / "bitmapfiles" / "seed.hed", HedBytes());
     WritePalette(corpus / "palette" / "seed.vpl");
     WriteImages(corpus / "image");
+    WriteImages(corpus / "imagefile");
     WriteConfigSeed(corpus / "config" / "seed.cfg");
     return 0;
 }

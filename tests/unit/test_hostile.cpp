@@ -38,7 +38,8 @@ class Hostile : public ::testing::Test {
         StartHeadless(64, 64);
         CreateBitmaps();
         for (int x = 0; x < FieldSizeX; x++)
-            for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = static_cast<unsigned char>((x / 8 + y) % 16);
+            for (int y = 0; y < FieldSizeY; y++)
+                BmpPixel(x, y) = static_cast<unsigned char>((x / 8 + y) % 16);
     }
     void TearDown() override {
         ReplaceExisting = true;
@@ -78,9 +79,10 @@ template <bool Png> FileStatus ReadAsImage(const char *path) {
     return status;
 }
 
-const ReaderKind Readers[] = {{"pxb", ReadAsPxb, LargestDataFile},          {"prg", ReadAsPrg, LargestDataFile},
-                              {"art", ReadAsArt, LargestDataFile},          {"vpl", ReadAsPalette, LargestDataFile},
-                              {"png", ReadAsImage<true>, LargestImageFile}, {"bmp", ReadAsImage<false>, LargestImageFile}};
+const ReaderKind Readers[] = {
+    {"pxb", ReadAsPxb, LargestDataFile},          {"prg", ReadAsPrg, LargestDataFile},
+    {"art", ReadAsArt, LargestDataFile},          {"vpl", ReadAsPalette, LargestDataFile},
+    {"png", ReadAsImage<true>, LargestImageFile}, {"bmp", ReadAsImage<false>, LargestImageFile}};
 
 // Runs the read in a child process and gives its status, or -1 when it has not ended within five seconds.
 int StatusWithin5Seconds(FileStatus (*read)(const char *), const std::string &path) {
@@ -131,7 +133,8 @@ TEST_F(Hostile, PackedFilesAreTheLibrarysOwn) {
     PACKFILE *file = pack_fopen(ours.c_str(), "rp");
     ASSERT_NE(nullptr, file);
     Bytes read(stream.size() + 10);
-    EXPECT_EQ(static_cast<long>(stream.size()), pack_fread(read.data(), static_cast<long>(read.size()), file));
+    EXPECT_EQ(static_cast<long>(stream.size()),
+              pack_fread(read.data(), static_cast<long>(read.size()), file));
     pack_fclose(file);
     read.resize(stream.size());
     EXPECT_EQ(stream, read);
@@ -221,7 +224,8 @@ TEST_F(Hostile, WritesReplaceOnlyWhatTheyMayAndKeepTheOldFileOnFailure) {
         });
         EXPECT_EQ(c.status, status);
         EXPECT_EQ(c.targetAfter, FileContents(target));
-        if (c.setup == LinkToFile || c.setup == DanglingLink) EXPECT_TRUE(fs::is_symlink(target)) << "the link stays";
+        if (c.setup == LinkToFile || c.setup == DanglingLink)
+            EXPECT_TRUE(fs::is_symlink(target)) << "the link stays";
         for (const std::string &name : dir.Entries())
             EXPECT_EQ(std::string::npos, name.find(".tmp-")) << "a temporary file was left";
     }
