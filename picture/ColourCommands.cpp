@@ -14,6 +14,8 @@
 
 #include <allegro.h>
 
+bool BlockDragStored = false;
+
 namespace {
 bool InsidePicture(int x, int y) {
     return x >= 0 && y >= 0 && x < FieldSizeX && y < FieldSizeY;
@@ -146,14 +148,12 @@ void SetBlockCol(unsigned char colour) {
             FLIbugCol2 = colour;
     } else {
         // the whole drag is one undo step, taken before its first change, wherever that happens
-        static bool dragStored = false;
-        if (MouseB != MButtBuf) dragStored = false; // the first tick of the click
         const int x = GetDataX(), y = GetDataY();
         if (!InsidePicture(x, y)) return;
         const unsigned char under = BmpPixel(x, y);
         if (under == colour) return;
-        if (!dragStored) StoreUndo();
-        dragStored = true;
+        if (!BlockDragStored) StoreUndo();
+        BlockDragStored = true;
         SetBlkCol(cx, cy, under, colour);
     }
     GridDrawer(GridCol);

@@ -1,6 +1,8 @@
 // Choosing the drawing and border colours, replacing colours in the picture or in a cell.
 #pragma once
 
+extern bool BlockDragStored; ///< the Ctrl-drag under way has stored its undo step; the dispatcher clears it
+
 /// Colour keys 0..9 and A..F: choose that colour by the modifiers held (see ChangeCol).
 int SelCol0();
 int SelCol1();

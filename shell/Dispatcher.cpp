@@ -340,6 +340,7 @@ void GetControls() {
     AnimateZoomRectangle();
 
     const bool left = MouseB & LeftButton, right = MouseB & RightButton;
+    if (PressEdge() || !(left || right)) BlockDragStored = false; // a Ctrl-drag starts wherever it is pressed
     if ((left || right) && GUIregion == ToolBarRegion)
         RepeatCounter = RepeatCounter > 0 ? RepeatCounter - 1 : RepeatSpeed2;
 

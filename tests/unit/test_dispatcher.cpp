@@ -694,6 +694,45 @@ TEST_F(DispatcherTest, CtrlDragStartingOnTheSameColourGetsItsOwnUndoStep) {
     EXPECT_EQ(BmpPixel(82, 41), DrawCol1);
 }
 
+// Every Ctrl-drag that changes a cell takes its own undo step, also one that starts where it changes no
+// pixel: in the FLI strip, or outside the view, before it moves over the picture.
+TEST_F(DispatcherTest, CtrlDragStartingOffThePictureTakesItsOwnUndoStep) {
+    struct Case {
+        const char *start;
+        unsigned char afli;
+        void (*pointAtStart)();
+    };
+    const Case cases[] = {{"in the FLI strip", 1, [] { PointAtPixel(5, 41); }},
+                          {"outside the view", 0, PointAtNothing},
+                          {"on the preview", 0, [] { PointAtPreview(40, 40); }}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        AFLImode = c.afli;
+        ClearPicture();
+        key_shifts = KB_CTRL_FLAG;
+        PointAtPixel(82, 41); // an earlier drag that stored its step
+        Tick(0);
+        Tick(Left);
+        key_shifts = 0;
+        Tick(0);
+        const std::vector<unsigned char> afterFirst(std::begin(BmpData), std::end(BmpData));
+        const unsigned char undoBefore = UndoPointer;
+        c.pointAtStart();
+        Tick(0);
+        key_shifts = KB_CTRL_FLAG;
+        Tick(Left);
+        PointAtPixel(98, 41);
+        Tick(Left);
+        key_shifts = 0;
+        Tick(0);
+        EXPECT_EQ(BmpPixel(98, 41), DrawCol1);
+        EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + 1));
+        Undoer();
+        EXPECT_TRUE(std::equal(afterFirst.begin(), afterFirst.end(), BmpData)) << "undo took more than the drag";
+    }
+    AFLImode = 0;
+}
+
 TEST_F(DispatcherTest, LineToolCommitsFromTheLastFreePositionToTheRelease) {
     struct Case {
         int buttons;
