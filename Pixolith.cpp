@@ -8,6 +8,7 @@
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
+#include "shell/Recovery.h"
 #include "shell/StatusTexts.h"
 #include "shell/Startup.h"
 #include "tools/Selection.h"
@@ -37,7 +38,9 @@ static void MainLoop() {
     while (update_dialog(player)) {
         if (CloseButtState && Quit() == D_CLOSE) break;
         if (PrevRightClick) SavePNG();
+        KeepRecovery();
     }
+    KeepRecovery(true); // a quit without saving keeps the picture for the next start
 }
 
 static void ShutDown() {
@@ -67,6 +70,7 @@ int main(int argc, char *argv[]) {
     get_executable_name(ConfigPath, PathSize);
     replace_filename(ConfigPath, ConfigPath, ConfigFile, PathSize);
     OpenConfigFile(ConfigPath);
+    SetRecoveryPath(ConfigPath);
     ReadConfig();
     AFLIbuttonCol();
     set_window_title("Pixolith 1.29 - Hires Bitmap Editor for C64 - Tolvane");
@@ -84,8 +88,11 @@ int main(int argc, char *argv[]) {
     show_mouse(screen);
     DrawSliderLabels();
 
+    const bool restore = OfferRecovery();
     if (!LoadPalette()) CopyPath(VPLpath, DefaultVPLpath); // the next start does not stumble over it again
     OpenStartPicture(argc == 2 ? argv[1] : nullptr);
+    MarkSaved(); // the start picture is as its file holds it
+    if (restore) RestoreRecovery();
     CopyCutSelection(); // the clipboard starts with the whole picture
 
     BorderDrawer();

@@ -16,6 +16,7 @@
 #include "shell/ControlPanel.h"
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"
+#include "shell/Recovery.h"
 #include "shell/StatusTexts.h"
 #include "shell/Startup.h"
 
@@ -139,7 +140,10 @@ int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool
             continue;
         const FileStatus status = writer(SAVEpath);
         GridDrawer(GridCol); // exporting converts every cell, which refreshes the clash counts
-        if (status != FileOk) FileAlert("Cannot save", SAVEpath, status);
+        if (status == FileOk)
+            MarkSaved();
+        else
+            FileAlert("Cannot save", SAVEpath, status);
         break;
     }
     SetTimer();
@@ -197,6 +201,7 @@ bool LoadFile() {
         FileAlert("Cannot load", LOADpath, status);
         return false;
     }
+    MarkSaved();
     ShowFileName();
     return true;
 }

@@ -28,6 +28,8 @@ const char *FileStatusText(FileStatus status) {
         return "A file of that name exists.";
     case FileBadLink:
         return "It is a link that leads to no file.";
+    case FileNotRecovery:
+        return "It is not a recovery file of this editor.";
     case FileBadDigit:
         return "A colour line holds a character that is no hexadecimal digit.";
     }

@@ -17,6 +17,7 @@ enum FileStatus {
     FileCannotCreate, ///< the temporary file cannot be created: no such folder, or it cannot be written
     FileNameTaken,    ///< the name was taken and may not be replaced
     FileBadLink,      ///< a link that leads to no file
+    FileNotRecovery,  ///< not a recovery file this editor writes
 };
 
 /// One line for an alert, saying what is wrong with the file.

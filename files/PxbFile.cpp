@@ -2,6 +2,8 @@
 
 #include "files/FileBytes.h"
 
+#include <memory>
+
 namespace {
 constexpr int PixelsOffset = 1;                                       ///< the border colour comes first
 constexpr int FLIcolsOffset = PixelsOffset + FieldSizeX * FieldSizeY; ///< after 320 columns of 200 pixels
@@ -13,13 +15,17 @@ int PixelOffset(int x, int y) {
 } // namespace
 
 std::vector<unsigned char> PxbBytes() {
+    auto picture = std::make_unique<FilePicture>();
+    TakePicture(*picture);
+    return PxbStream(*picture);
+}
+
+std::vector<unsigned char> PxbStream(const FilePicture &picture) {
     std::vector<unsigned char> bytes(PxbSize);
-    bytes[0] = BorderCol;
+    bytes[0] = picture.border;
     for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) bytes[PixelOffset(x, y)] = BmpPixel(x, y);
-    bytes[FLIcolsOffset] = FLIbugCol1;
-    bytes[FLIcolsOffset + 1] = FLIbugCol2;
-    bytes[FLIcolsOffset + 2] = FLIbugCol3;
+        for (int y = 0; y < FieldSizeY; y++) bytes[PixelOffset(x, y)] = picture.pixels[x][y];
+    for (int i = 0; i < 3; i++) bytes[FLIcolsOffset + i] = picture.fliCol[i];
     return bytes;
 }
 

@@ -11,6 +11,8 @@ constexpr int PxbSize = 64004; ///< bytes of the unpacked stream
 
 /// The unpacked stream of the editor's picture.
 std::vector<unsigned char> PxbBytes();
+/// The unpacked stream of a file picture.
+std::vector<unsigned char> PxbStream(const FilePicture &picture);
 /// Decodes an unpacked stream; every colour is taken as its low nybble. FileTooShort under 64004 bytes.
 FileStatus DecodePxb(const std::vector<unsigned char> &bytes, FilePicture &picture);
 /// Reads a .pxb file into the file picture (the editor's picture is not touched).

@@ -14,6 +14,7 @@ unsigned char UndoStore[256 * 64000];
 unsigned char UndoPointer = 0;
 unsigned char UndoBase = 0;
 unsigned char RedoMax = 0;
+std::atomic<unsigned> PictureVersion{0};
 
 namespace {
 constexpr int UndoColumnSize = 200; // a snapshot keeps no margin below the picture
@@ -33,6 +34,7 @@ void KeyStep(void (*step)()) {
 } // namespace
 
 void StoreUndo() {
+    PictureVersion++;
     CopyBmpToUndo();
     UndoPointer++;
     RedoMax = UndoPointer;
@@ -47,12 +49,14 @@ void Undoer() {
     CopyBmpToUndo(); // so that redo can come back to the picture as it is now
     if (UndoPointer == UndoBase) return;
     UndoPointer--;
+    PictureVersion++;
     GetBmpFromUndo();
 }
 
 void Redoer() {
     if (UndoPointer == RedoMax) return;
     UndoPointer++;
+    PictureVersion++;
     GetBmpFromUndo();
 }
 

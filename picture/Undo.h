@@ -1,10 +1,13 @@
 // Undo and redo: a ring of 256 picture snapshots.
 #pragma once
 
+#include <atomic>
+
 extern unsigned char UndoStore[256 * 64000]; ///< snapshot s holds pixel (x, y) at s * 64000 + x * 200 + y
 extern unsigned char UndoPointer;            ///< slot standing for the picture now shown
 extern unsigned char UndoBase;               ///< oldest slot undo can return to
 extern unsigned char RedoMax;                ///< newest slot redo can return to
+extern std::atomic<unsigned> PictureVersion; ///< counts the picture's changes: steps stored, undone, redone
 
 /// Stores a snapshot of the picture before a change.
 void StoreUndo();

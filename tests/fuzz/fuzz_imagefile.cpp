@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const FileStatus status = DecodeImage(bytes, png, image);
         if ((status == FileOk) != (image != nullptr)) std::abort();
         if (!image) continue;
-        if (image->w < 1 || image->h < 1 || image->w > LargestImageSide || image->h > LargestImageSide) std::abort();
+        if (image->w < 1 || image->h < 1 || image->w > LargestImageSide || image->h > LargestImageSide)
+            std::abort();
         destroy_bitmap(image);
     }
     return 0;

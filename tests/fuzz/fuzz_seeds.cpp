@@ -2,7 +2,7 @@
 // picture, pxb/ for the native picture file and prg/ for the data files and executables of both modes,
 // bitmapfiles/ for the four C64 bitmap files; palette/ for a palette text; image/ for a small PNG and BMP of
 // all 16 colours, and imagefile/ the same for the decoders alone.
-// config/ holds a configuration file as the editor writes it.
+// config/ holds a configuration file as the editor writes it, recovery/ a recovery file.
 #include "files/AflFile.h"
 #include "files/ArtFile.h"
 #include "files/DdFile.h"
@@ -11,6 +11,7 @@
 #include "files/HedFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
+#include "files/RecoveryFile.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
 
@@ -103,5 +104,12 @@ int main(int argc, char **argv) {
     WriteImages(corpus / "image");
     WriteImages(corpus / "imagefile");
     WriteConfigSeed(corpus / "config" / "seed.cfg");
+    RecoveryData recovery;
+    TakePicture(recovery.picture);
+    recovery.afli = 1, recovery.drawCol1 = 5, recovery.drawCol2 = 12, recovery.unsaved = true;
+    recovery.changedAt = 1797434400;
+    recovery.caption = "A CAPTION";
+    recovery.path = "/home/artist/picture.pxb";
+    WriteSeed(corpus / "recovery" / "seed", PackBytes(RecoveryStream(recovery)));
     return 0;
 }

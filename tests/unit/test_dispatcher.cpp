@@ -728,7 +728,8 @@ TEST_F(DispatcherTest, CtrlDragStartingOffThePictureTakesItsOwnUndoStep) {
         EXPECT_EQ(BmpPixel(98, 41), DrawCol1);
         EXPECT_EQ(UndoPointer, static_cast<unsigned char>(undoBefore + 1));
         Undoer();
-        EXPECT_TRUE(std::equal(afterFirst.begin(), afterFirst.end(), BmpData)) << "undo took more than the drag";
+        EXPECT_TRUE(std::equal(afterFirst.begin(), afterFirst.end(), BmpData))
+            << "undo took more than the drag";
     }
     AFLImode = 0;
 }

@@ -1,0 +1,32 @@
+// The recovery file: the picture being worked on, with all the editor needs to take it up again after a
+// crash, a kill or a quit without saving. An Allegro packed file: the native picture stream (64004 bytes),
+// then a trailer: "PXRC", its version (1), AFLI mode, drawing colours 1 and 2, whether the picture differs
+// from its file, the time of its last change (seconds since 1970, 8 bytes little-endian), the caption (a
+// length byte, then its bytes) and the path the picture belongs to (2 length bytes little-endian, then its
+// bytes).
+#pragma once
+
+#include "files/FilePicture.h"
+#include "files/FileStatus.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RecoveryData {
+    FilePicture picture;
+    unsigned char afli, drawCol1, drawCol2; ///< the mode and the colours the picture file does not hold
+    bool unsaved;                           ///< the picture differs from its file as last loaded or saved
+    std::int64_t changedAt;                 ///< when it last changed, in seconds since 1970
+    std::string caption, path;              ///< the executable's caption, the path the picture belongs to
+};
+
+/// The unpacked stream of the recovery data.
+std::vector<unsigned char> RecoveryStream(const RecoveryData &data);
+/// Decodes an unpacked stream, colours taken as their low nybble: FileTooShort when it ends early,
+/// FileNotRecovery when the trailer is not one this version writes or a length is beyond its buffer.
+FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData &data);
+/// Reads a recovery file into the data (the editor is not touched).
+FileStatus ReadRecovery(const char *path, RecoveryData &data);
+/// Writes the data as a recovery file, safely.
+FileStatus WriteRecovery(const char *path, const RecoveryData &data);

@@ -1,0 +1,28 @@
+// libFuzzer target: arbitrary bytes as the recovery file: unpacked as the packed-file reader does, then
+// decoded. A refused file leaves the data as it was; an accepted one holds colours 0..15, a caption and a
+// path that fit the editor's buffers.
+#include "files/FileBytes.h"
+#include "files/RecoveryFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static RecoveryData recovery; // 64 KB: not on the stack
+    recovery.caption = "untouched";
+    recovery.path.clear();
+    std::vector<unsigned char> stream;
+    if (UnpackBytes(std::vector<unsigned char>(data, data + size), stream) != FileOk) return 0;
+    if (DecodeRecovery(stream, recovery) != FileOk) {
+        if (recovery.caption != "untouched") std::abort();
+        return 0;
+    }
+    if (recovery.caption.size() > 99 || recovery.path.size() > 479 || recovery.afli > 1) std::abort();
+    if (recovery.drawCol1 > 15 || recovery.drawCol2 > 15 || recovery.picture.border > 15) std::abort();
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++)
+            if (recovery.picture.pixels[x][y] > 15) std::abort();
+    return 0;
+}

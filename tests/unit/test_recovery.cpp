@@ -1,0 +1,170 @@
+// The recovery file: what it holds comes back whole, its bytes sit where the layout says, broken files are
+// refused without a change, and the editor writes it only between strokes and removes it once saved.
+#include "FileFixtures.h"
+#include "Headless.h"
+
+#include "files/ExeFile.h"
+#include "files/FileBytes.h"
+#include "files/PxbFile.h"
+#include "files/RecoveryFile.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+#include "shell/Dispatcher.h"
+#include "shell/Recovery.h"
+#include "shell/Startup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &caption, const std::string &path) {
+    auto data = std::make_unique<RecoveryData>();
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++)
+            data->picture.pixels[x][y] = static_cast<unsigned char>((x * 3 + y * 7 + x * y / 5) & 15);
+    data->picture.border = 9;
+    data->picture.fliCol[0] = 1, data->picture.fliCol[1] = 2, data->picture.fliCol[2] = 14;
+    data->afli = afli;
+    data->drawCol1 = 5;
+    data->drawCol2 = 12;
+    data->unsaved = true;
+    data->changedAt = 1797434400; // 16 Dec 2026
+    data->caption = caption;
+    data->path = path;
+    return data;
+}
+
+TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
+    StartHeadless(64, 64);
+    TempDir dir;
+    struct Case {
+        const char *name;
+        unsigned char afli;
+        std::string caption, path;
+    };
+    const Case cases[] = {
+        {"hires, no caption", 0, "", "/home/artist/untitled.pxb"},
+        {"AFLI with a caption", 1, "MY LAKE AT NIGHT", "lake.prg"},
+        {"a caption of 24 and a path of 479 bytes", 0, std::string(24, 'c'), "/" + std::string(478, 'p')},
+        {"a path of any characters", 0, "x", "/tmp/Ordner-ß/图-🎨.pxb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto written = Sample(c.afli, c.caption, c.path);
+        const std::string path = dir / "Pixolith.recovery";
+        ASSERT_EQ(FileOk, WriteRecovery(path.c_str(), *written));
+        auto read = Sample(0, "old", "old");
+        read->unsaved = false;
+        ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
+        EXPECT_EQ("", FirstDifference(written->picture, read->picture));
+        EXPECT_EQ(c.afli, read->afli);
+        EXPECT_EQ(5, read->drawCol1);
+        EXPECT_EQ(12, read->drawCol2);
+        EXPECT_TRUE(read->unsaved);
+        EXPECT_EQ(1797434400, read->changedAt);
+        EXPECT_EQ(c.caption, read->caption);
+        EXPECT_EQ(c.path, read->path);
+    }
+}
+
+// The stream is the native picture stream with the trailer after it.
+TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
+    const auto data = Sample(1, "AB", "p/q");
+    const Bytes stream = RecoveryStream(*data);
+    const Bytes picture = PxbStream(data->picture);
+    ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 3 + 1 + 8 + 1 + 2 + 2 + 3), stream.size());
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), stream.begin()));
+    const Bytes trailer(stream.begin() + PxbSize, stream.end());
+    const Bytes expected = {'P', 'X', 'R', 'C', 1, 1, 5, 12, 1, 0x20, 0xAC, 0x22, 0x6B, 0, 0, 0, 0,
+                            2, 'A', 'B', 3, 0, 'p', '/', 'q'};
+    EXPECT_EQ(expected, trailer);
+}
+
+TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
+    const Bytes good = RecoveryStream(*Sample(0, "AB", "pq"));
+    const auto changed = [&good](size_t at, unsigned char value) {
+        Bytes bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    const auto cut = [&good](size_t size) { return Bytes(good.begin(), good.begin() + size); };
+    const size_t trailer = PxbSize, captionLength = trailer + 17, pathLength = captionLength + 3;
+    struct Case {
+        const char *name;
+        Bytes stream;
+        FileStatus status;
+    };
+    const Case cases[] = {
+        {"empty", {}, FileTooShort},
+        {"a picture stream alone", PxbStream(Sample(0, "", "")->picture), FileTooShort},
+        {"another magic", changed(trailer + 3, 'X'), FileNotRecovery},
+        {"a later version", changed(trailer + 4, 2), FileNotRecovery},
+        {"a caption longer than its buffer", changed(captionLength, 100), FileNotRecovery},
+        {"a path longer than its buffer", changed(pathLength + 1, 2), FileNotRecovery},
+        {"cut in the caption", cut(captionLength + 2), FileTooShort},
+        {"cut in the path", cut(good.size() - 1), FileTooShort},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = Sample(1, "kept", "kept");
+        EXPECT_EQ(c.status, DecodeRecovery(c.stream, *data));
+        EXPECT_EQ("kept", data->caption);
+        EXPECT_EQ("kept", data->path);
+        EXPECT_EQ(1, data->afli);
+    }
+    auto data = Sample(0, "", "");
+    EXPECT_EQ(FileOk, DecodeRecovery(good, *data)) << "the good stream itself is read";
+}
+
+// The editor writes the file after a change, never while a button is held, and removes it once saved.
+class RecoveryKeeping : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartHeadless(64, 64);
+        CopyPath(RecoveryPath, (dir / "Pixolith.recovery").c_str());
+        mouse_b = 0;
+        MButtBuf = 0;
+        MarkSaved();
+        KeepRecovery(true);
+    }
+    void TearDown() override {
+        mouse_b = 0;
+        MButtBuf = 0;
+    }
+    TempDir dir;
+    KeptPictureState kept;
+};
+
+TEST_F(RecoveryKeeping, WrittenBetweenStrokesAndRemovedOnceSaved) {
+    EXPECT_FALSE(fs::exists(RecoveryPath)) << "a saved picture needs no recovery file";
+    StoreUndo(); // a stroke began
+    BmpPixel(10, 10) = 7;
+    MButtBuf = 1; // the last tick saw the button held
+    EXPECT_FALSE(KeepRecovery(true));
+    EXPECT_FALSE(fs::exists(RecoveryPath)) << "written during a stroke";
+    MButtBuf = 0;
+    mouse_b = 1; // held again before the next tick
+    EXPECT_FALSE(KeepRecovery());
+    EXPECT_FALSE(fs::exists(RecoveryPath)) << "written while the button is down";
+    mouse_b = 0;
+    EXPECT_TRUE(KeepRecovery(true));
+    auto data = Sample(0, "", "");
+    ASSERT_EQ(FileOk, ReadRecovery(RecoveryPath, *data));
+    EXPECT_EQ(7, data->picture.pixels[10][10]);
+    EXPECT_TRUE(data->unsaved);
+    EXPECT_EQ(std::string(SAVEpath), data->path);
+    EXPECT_FALSE(KeepRecovery(true)) << "nothing changed since the last write";
+
+    StoreUndo();
+    BmpPixel(11, 10) = 8;
+    EXPECT_FALSE(KeepRecovery()) << "a second write within the second";
+    MarkSaved();
+    KeepRecovery();
+    EXPECT_FALSE(fs::exists(RecoveryPath)) << "kept after a save";
+}
+} // namespace
