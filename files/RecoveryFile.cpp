@@ -10,8 +10,8 @@ namespace {
 constexpr char Magic[4] = {'P', 'X', 'R', 'C'};
 constexpr unsigned char Version = 1;
 constexpr std::size_t FixedTrailer = 4 + 1 + 3 + 1 + 8; ///< magic, version, mode and colours, flag, time
-constexpr std::size_t LargestCaption = 99;             ///< the caption buffer holds 100 bytes
-constexpr std::size_t LargestPath = 479;               ///< the path buffers hold 480 bytes
+constexpr std::size_t LargestCaption = 99;              ///< the caption buffer holds 100 bytes
+constexpr std::size_t LargestPath = 479;                ///< the path buffers hold 480 bytes
 
 void PutLittle(std::vector<unsigned char> &bytes, std::uint64_t value, int size) {
     for (int i = 0; i < size; i++) bytes.push_back(static_cast<unsigned char>(value >> 8 * i));
@@ -85,10 +85,10 @@ FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData
 
 FileStatus ReadRecovery(const char *path, RecoveryData &data) {
     std::vector<unsigned char> stream;
-    const FileStatus status = ReadFileBytes(path, true, stream);
+    const FileStatus status = ReadFileBytes(path, false, stream);
     return status == FileOk ? DecodeRecovery(stream, data) : status;
 }
 
 FileStatus WriteRecovery(const char *path, const RecoveryData &data) {
-    return WriteFileSafely(path, true, RecoveryStream(data));
+    return WriteFileSafely(path, false, RecoveryStream(data));
 }

@@ -1,9 +1,9 @@
 // The recovery file: the picture being worked on, with all the editor needs to take it up again after a
-// crash, a kill or a quit without saving. An Allegro packed file: the native picture stream (64004 bytes),
-// then a trailer: "PXRC", its version (1), AFLI mode, drawing colours 1 and 2, whether the picture differs
-// from its file, the time of its last change (seconds since 1970, 8 bytes little-endian), the caption (a
-// length byte, then its bytes) and the path the picture belongs to (2 length bytes little-endian, then its
-// bytes).
+// crash, a kill or a quit without saving. Unpacked, so that a write costs less than a save: the native
+// picture stream (64004 bytes), then a trailer: "PXRC", its version (1), AFLI mode, drawing colours 1 and 2,
+// whether the picture differs from its file, the time of its last change (seconds since 1970, 8 bytes
+// little-endian), the caption (a length byte, then its bytes) and the path the picture belongs to (2 length
+// bytes little-endian, then its bytes).
 #pragma once
 
 #include "files/FilePicture.h"
@@ -21,9 +21,9 @@ struct RecoveryData {
     std::string caption, path;              ///< the executable's caption, the path the picture belongs to
 };
 
-/// The unpacked stream of the recovery data.
+/// The recovery file's bytes.
 std::vector<unsigned char> RecoveryStream(const RecoveryData &data);
-/// Decodes an unpacked stream, colours taken as their low nybble: FileTooShort when it ends early,
+/// Decodes the file's bytes, colours taken as their low nybble: FileTooShort when it ends early,
 /// FileNotRecovery when the trailer is not one this version writes or a length is beyond its buffer.
 FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData &data);
 /// Reads a recovery file into the data (the editor is not touched).

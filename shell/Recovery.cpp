@@ -29,9 +29,9 @@ struct Kept {
     unsigned char border, fli1, fli2, fli3, afli, col1, col2;
     bool saved;
     bool operator==(const Kept &other) const {
-        return version == other.version && border == other.border && fli1 == other.fli1 && fli2 == other.fli2 &&
-               fli3 == other.fli3 && afli == other.afli && col1 == other.col1 && col2 == other.col2 &&
-               saved == other.saved;
+        return version == other.version && border == other.border && fli1 == other.fli1 &&
+               fli2 == other.fli2 && fli3 == other.fli3 && afli == other.afli && col1 == other.col1 &&
+               col2 == other.col2 && saved == other.saved;
     }
 };
 
@@ -41,8 +41,9 @@ std::unique_ptr<RecoveryData> offered; ///< the picture the user chose to restor
 
 Kept Now() {
     const unsigned version = PictureVersion;
-    return {version, BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, AFLImode, DrawCol1, DrawCol2,
-            version == SavedVersion};
+    return {version,    BorderCol,  FLIbugCol1,
+            FLIbugCol2, FLIbugCol3, AFLImode,
+            DrawCol1,   DrawCol2,   version == SavedVersion};
 }
 
 // The editor's picture with all the recovery file holds, taken while no tick paints.
@@ -112,13 +113,14 @@ bool OfferRecovery() {
     if (status != FileOk) {
         std::rename(RecoveryPath, OldPath().c_str());
         alert("The recovery file cannot be read.", FileStatusText(status),
-              ("It was kept as " + std::string(get_filename(OldPath().c_str())) + ".").c_str(), "&OK", nullptr, 'o',
-              0);
+              ("It was kept as " + std::string(get_filename(OldPath().c_str())) + ".").c_str(), "&OK",
+              nullptr, 'o', 0);
         return false;
     }
     if (!data->unsaved) return false;
     const std::string since = NotSavedSince(data->changedAt);
-    if (alert("Restore the picture you were working on?", since.c_str(), nullptr, "&Yes", "&No", 'y', 'n') != 1) {
+    if (alert("Restore the picture you were working on?", since.c_str(), nullptr, "&Yes", "&No", 'y', 'n') !=
+        1) {
         std::rename(RecoveryPath, OldPath().c_str());
         return false;
     }

@@ -71,7 +71,10 @@ def start_xvfb(width, height, timeout=30.0):
     read_end, write_end = os.pipe()
     try:
         process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+            # -noreset: without it the server resets when its last client leaves, and an editor started
+            # during the reset cannot open the display
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     finally:
         os.close(write_end)
@@ -394,6 +397,20 @@ class Session:
                 self.run(["xdotool", "keyup", modifier])
             if modifiers:
                 time.sleep(0.05)
+
+    def tap(self, x, y, until, what="the effect of the tap", button=1, attempts=3):
+        """Clicks a button that repeats when held (the tool bar's pen and undo columns): press and release
+        in one xdotool run, so the hold (120 ms, under the 280 ms before a repeat) does not depend on how
+        fast screenshots come on a busy machine. A tap that fell between two ticks shows no effect within
+        three seconds and is tapped again."""
+        self.move(x, y)
+        for attempt in range(attempts):
+            self.run(["xdotool", "mousedown", str(button), "sleep", "0.12", "mouseup", str(button)])
+            try:
+                return self.wait_screen(until, timeout=3.0, what=what)
+            except AssertionError:
+                if attempt == attempts - 1:
+                    raise
 
     def wheel(self, x, y, notches):
         """Turns the wheel: positive notches away from the user (button 4), negative toward (button 5)."""

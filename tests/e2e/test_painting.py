@@ -113,13 +113,13 @@ class Painting(EditorTest):
         s.wait_screen(lambda sc: painted(sc, 90, 90, 130, 120) == expected, what="the line")
 
     def test_tool_bar_pen_and_undo_columns(self):
-        # Buttons of columns 2 and 7 repeat when held for 280 ms: each click is released as soon as its
-        # effect shows, and a second effect would fail the checks after it.
+        # Buttons of columns 2 and 7 repeat when held for 280 ms: each click is a tap held for 120 ms, and a
+        # second effect would fail the checks after it.
         s = self.session
         s.move(600, 700)
         s.key("F5")
         pen_icon = (TOOLBAR[0] + 55, TOOLBAR[1] + 11)  # a dot of radius diameter / 4; the diameter starts at 4
-        s.click(*tool_button(2), until=lambda sc: sc.pixel(*pen_icon) == SELECTED, what="the pen chosen")
+        s.tap(*tool_button(2), until=lambda sc: sc.pixel(*pen_icon) == SELECTED, what="the pen chosen")
         self.assertNotEqual(s.screenshot().pixel(pen_icon[0] + 2, pen_icon[1]), SELECTED, "the pen grew too")
 
         s.move(*tool_button(2))
@@ -132,9 +132,9 @@ class Painting(EditorTest):
                     what="a stamp at (%d, 30)" % x)
         s.move_away()
         s.wait_screen(lambda sc: len(painted(sc, 0, 0, 140, 60)) > 200, what="two stamps")
-        s.click(*tool_button(7), until=lambda sc: not painted(sc, 80, 0, 140, 60), what="undo")
+        s.tap(*tool_button(7), until=lambda sc: not painted(sc, 80, 0, 140, 60), what="undo")
         self.assertTrue(painted(s.screenshot(), 0, 0, 60, 60), "one click undid both stamps")
-        s.click(*tool_button(7), button=3, until=lambda sc: painted(sc, 80, 0, 140, 60), what="redo")
+        s.tap(*tool_button(7), button=3, until=lambda sc: painted(sc, 80, 0, 140, 60), what="redo")
 
         s.move(*tool_button(7))
         s.press(1, until=lambda sc: not painted(sc, 0, 0, 140, 60), what="repeated undo")  # both stamps

@@ -1,7 +1,5 @@
-// libFuzzer target: arbitrary bytes as the recovery file: unpacked as the packed-file reader does, then
-// decoded. A refused file leaves the data as it was; an accepted one holds colours 0..15, a caption and a
-// path that fit the editor's buffers.
-#include "files/FileBytes.h"
+// libFuzzer target: arbitrary bytes as the recovery file. A refused file leaves the data as it was; an
+// accepted one holds colours 0..15, a caption and a path that fit the editor's buffers.
 #include "files/RecoveryFile.h"
 
 #include <cstddef>
@@ -13,9 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static RecoveryData recovery; // 64 KB: not on the stack
     recovery.caption = "untouched";
     recovery.path.clear();
-    std::vector<unsigned char> stream;
-    if (UnpackBytes(std::vector<unsigned char>(data, data + size), stream) != FileOk) return 0;
-    if (DecodeRecovery(stream, recovery) != FileOk) {
+    if (DecodeRecovery(std::vector<unsigned char>(data, data + size), recovery) != FileOk) {
         if (recovery.caption != "untouched") std::abort();
         return 0;
     }

@@ -110,6 +110,6 @@ int main(int argc, char **argv) {
     recovery.changedAt = 1797434400;
     recovery.caption = "A CAPTION";
     recovery.path = "/home/artist/picture.pxb";
-    WriteSeed(corpus / "recovery" / "seed", PackBytes(RecoveryStream(recovery)));
+    WriteSeed(corpus / "recovery" / "seed", RecoveryStream(recovery));
     return 0;
 }

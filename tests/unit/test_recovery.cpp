@@ -22,7 +22,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &caption, const std::string &path) {
+std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &caption,
+                                     const std::string &path) {
     auto data = std::make_unique<RecoveryData>();
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++)
@@ -80,8 +81,8 @@ TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
     ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 3 + 1 + 8 + 1 + 2 + 2 + 3), stream.size());
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), stream.begin()));
     const Bytes trailer(stream.begin() + PxbSize, stream.end());
-    const Bytes expected = {'P', 'X', 'R', 'C', 1, 1, 5, 12, 1, 0x20, 0xAC, 0x22, 0x6B, 0, 0, 0, 0,
-                            2, 'A', 'B', 3, 0, 'p', '/', 'q'};
+    const Bytes expected = {'P', 'X', 'R', 'C', 1, 1,   5,   12, 1, 0x20, 0xAC, 0x22, 0x6B,
+                            0,   0,   0,   0,   2, 'A', 'B', 3,  0, 'p',  '/',  'q'};
     EXPECT_EQ(expected, trailer);
 }
 
