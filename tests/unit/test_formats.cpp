@@ -362,6 +362,7 @@ TEST_F(FormatLoad, LoadPictureReadsEachExtensionIntoTheEditor) {
         InitBmp();
         BorderCol = 11;
         std::strcpy(ExeCaption, "OLD");
+        BmpPixel(100, 100) = 3; // painted before the load: its undo step must hold it
         const unsigned char undo = UndoPointer;
 
         ASSERT_EQ(FileOk, LoadPictureFile(path.c_str()));
@@ -370,6 +371,9 @@ TEST_F(FormatLoad, LoadPictureReadsEachExtensionIntoTheEditor) {
         EXPECT_EQ("", FirstEditorDifference(*expected));
         EXPECT_EQ(static_cast<unsigned char>(undo + 1), UndoPointer) << "one undo step";
         EXPECT_STREQ("", ExeCaption);
+        const unsigned char *step = UndoStore + undo * 64000; // what one undo brings back
+        EXPECT_EQ(3, step[100 * 200 + 100]) << "the undo step was taken before the picture changed";
+        EXPECT_EQ(12, step[101 * 200 + 100]) << "the rest in drawing colour 2, as the new picture was";
     }
 }
 
