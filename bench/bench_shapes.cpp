@@ -3,6 +3,7 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "display/Pointer.h"
 #include "display/Preview.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"

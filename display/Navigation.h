@@ -18,29 +18,5 @@ int GetDataScreenX(int x);
 int GetDataScreenY(int y);
 /// Keeps the view origin inside the picture.
 void SetBackRange();
-/// Applies a changed wheel position: zooms the view or the preview.
-void Zoomer();
-/// The action of a navigation key (Allegro scan code); the commands below run it with the dispatcher stopped.
-void NavigationKey(int key);
-/// Keypad plus: zoom in one step.
-int Pluser();
-/// Keypad minus: zoom out one step.
-int Minuser();
-/// Space: switch between the whole picture and the largest zoom.
-int Spacer();
-/// Home: view to the left edge.
-int Homer();
-/// End: view to the right edge.
-int Ender();
-/// Page Up: view to the top.
-int PageUp();
-/// Page Down: view to the bottom.
-int PageDn();
-/// Left: view one cell left.
-int Lefter();
-/// Right: view one cell right.
-int Righter();
-/// Up: view one cell up.
-int Upper();
-/// Down: view one cell down.
-int Downer();
+/// The region under the mouse pointer: 0 editing view, 1 preview, 2 tool bar, -1 elsewhere.
+int CheckRange();

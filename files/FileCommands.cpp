@@ -286,6 +286,10 @@ int LoadVPL() {
     return Redraw;
 }
 
+FileStatus SavePNGfile(const char *path) {
+    return SavePNGImage(path, CRTmode ? CRTpreview : Preview);
+}
+
 bool SetExtension(char *path, const char *extension) {
     const char *dot = std::strrchr(get_filename(path), '.');
     const size_t stem = dot ? static_cast<size_t>(dot - path) : std::strlen(path);

@@ -21,6 +21,9 @@ void OpenStartPicture(const char *argument);
 int Save();
 /// Shift+Save or a right click on the preview: the preview as a PNG image.
 int SavePNG();
+/// Writes the preview, 320 x 200, as a PNG file, safely: the emulated one when CRTmode is not 0, else the
+/// plain one.
+FileStatus SavePNGfile(const char *path);
 /// Load Palette (p): the file selector, then the palette chosen; everything is redrawn in it.
 int LoadVPL();
 /// Reads the palette file VPLpath names into the colours and the palette buttons; a file that cannot be

@@ -1,8 +1,6 @@
 #include "files/ImageFile.h"
 
-#include "display/EditView.h"
 #include "files/FileBytes.h"
-#include "shell/Startup.h"
 
 #include <loadpng.h>
 
@@ -125,7 +123,6 @@ FileStatus ReadImage(const char *path, bool png, BITMAP *&image) {
     return status == FileOk ? DecodeImage(bytes, png, image) : status;
 }
 
-FileStatus SavePNGfile(const char *path) {
-    BITMAP *shown = CRTmode ? CRTpreview : Preview;
-    return WriteThroughTemporary(path, [shown](int, const char *temp) { return WritePNG(temp, shown); });
+FileStatus SavePNGImage(const char *path, BITMAP *image) {
+    return WriteThroughTemporary(path, [image](int, const char *temp) { return WritePNG(temp, image); });
 }

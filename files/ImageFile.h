@@ -1,4 +1,4 @@
-// BMP and PNG images: read for import, and the preview written as PNG.
+// BMP and PNG images: read for import, and bitmaps written as PNG.
 #pragma once
 
 #include "files/FileStatus.h"
@@ -21,6 +21,5 @@ FileStatus CheckImageHeader(const std::vector<unsigned char> &bytes, bool png);
 FileStatus DecodeImage(const std::vector<unsigned char> &bytes, bool png, BITMAP *&image);
 /// Reads and decodes a BMP or PNG image file.
 FileStatus ReadImage(const char *path, bool png, BITMAP *&image);
-/// Writes the preview, 320 x 200, as a PNG file, safely: the emulated one when CRTmode is not 0, else the
-/// plain one.
-FileStatus SavePNGfile(const char *path);
+/// Writes a bitmap as a PNG file, safely.
+FileStatus SavePNGImage(const char *path, BITMAP *image);

@@ -1,12 +1,13 @@
 #include "files/PaletteFile.h"
 
 #include "files/FileBytes.h"
-#include "shell/StatusTexts.h"
 
 #include <cctype>
 #include <cstring>
 
 namespace {
+constexpr char Digits[] = "0123456789ABCDEF"; ///< hexadecimal digits by their value
+
 // The palette text read byte by byte, knowing the line of the byte read last.
 struct Reader {
     const std::vector<unsigned char> &text;
@@ -47,8 +48,8 @@ int Channel(Reader &reader, int first) {
 } // namespace
 
 int HexStrToInt(char c) {
-    const char *digit = c ? std::strchr(HexChar, std::toupper(static_cast<unsigned char>(c))) : nullptr;
-    return digit ? static_cast<int>(digit - HexChar) : -1;
+    const char *digit = c ? std::strchr(Digits, std::toupper(static_cast<unsigned char>(c))) : nullptr;
+    return digit ? static_cast<int>(digit - Digits) : -1;
 }
 
 FileStatus DecodePalette(const std::vector<unsigned char> &text, int colours[16], int &problemLine) {

@@ -2,9 +2,10 @@
 
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
-#include "shell/Dispatcher.h"
 
 #include <allegro.h>
+
+bool PaintingWithRight = false;
 
 namespace {
 // True when a unit just converted with n colours can take the colour: pixel row k's slots hold them.
@@ -18,7 +19,7 @@ bool SlotsAdmit(int n, int k, unsigned char colour) {
 unsigned char ReusedColour(int k) {
     const unsigned char lower = ConvChr[0][8][k];
     const unsigned char higher = ConvChr[1][8][k];
-    const bool right = MouseB & 2;
+    const bool right = PaintingWithRight;
     const bool swapped = higher == DrawCol1 || lower == DrawCol2;
     return right != swapped ? higher : lower;
 }

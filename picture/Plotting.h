@@ -1,6 +1,9 @@
 // Painting single pixels under the two-colours-per-cell rule.
 #pragma once
 
+extern bool
+    PaintingWithRight; ///< the right button paints (the mouse copy sets it): REUSE takes the higher colour
+
 /// Paints pixel (x, y) with a colour as the clash mode allows.
 void CarefulPixel(const int &x, const int &y, unsigned char colour);
 /// True when the cell of pixel (x, y) can take the colour.

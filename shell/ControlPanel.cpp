@@ -9,6 +9,7 @@
 #include "shell/DrawModeCommands.h"
 #include "shell/PanelCommands.h"
 #include "shell/Startup.h"
+#include "shell/ViewCommands.h"
 #include "tools/Selection.h"
 
 DIALOG_PLAYER *player = nullptr;

@@ -2,6 +2,7 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "display/Pointer.h"
 #include "display/Preview.h"
 #include "picture/ColourCommands.h"
 #include "picture/Conversion.h"
@@ -10,6 +11,7 @@
 #include "shell/ControlPanel.h"
 #include "shell/DrawModeCommands.h"
 #include "shell/StatusTexts.h"
+#include "shell/ViewCommands.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
@@ -35,9 +37,6 @@ int colbuf = 0;
 int ZoomRectColCnt = 0;
 const int ZoomRectSpeed = 60;
 int TempPosX = 0, TempPosY = 0;
-int MouseX = 0, MouseY = 0;
-int MouseZ = 0;
-int MouseB = 0;
 
 namespace {
 constexpr int LeftButton = 1, RightButton = 2, MiddleButton = 4;
@@ -294,31 +293,12 @@ void SetTimer() {
     install_int_ex(GetControls, MSEC_TO_TIMER(ControlTimer));
 }
 
-void ReadMouse() {
-    MouseX = mouse_x;
-    MouseY = mouse_y;
-    MouseZ = mouse_z;
-    MouseB = mouse_b;
-}
-
 void BuffPos() {
     WheelBuf = MouseZ;
     MButtBuf = MouseB;
     mouse_x_buf = MouseX;
     mouse_y_buf = MouseY;
     PrevGUIregion = GUIregion;
-}
-
-int CheckRange() {
-    const int x = MouseX, y = MouseY;
-    if (GridPosX < x && x < GridPosX + GridSizeX && GridPosY < y && y < GridPosY + GridSizeY &&
-        x < (FieldSizeX - GridInPosX) * MagnifyFactor + GridPosX &&
-        y < (FieldSizeY - GridInPosY) * MagnifyFactor + GridPosY)
-        return ViewRegion;
-    if (PreviewPosX < x && x < PreviewPosX + FieldSizeX && PreviewPosY < y && y < PreviewPosY + FieldSizeY)
-        return PreviewRegion;
-    if (TBPosX < x && x < TBPosX + TBSizeX && TBPosY < y && y < TBPosY + TBSizeY) return ToolBarRegion;
-    return -1;
 }
 
 void GetControls() {

@@ -20,9 +20,6 @@ extern int colbuf;                   ///< FlashingColor at the previous tick
 extern int ZoomRectColCnt;           ///< zoom-rectangle animation counter
 extern const int ZoomRectSpeed;      ///< zoom-rectangle animation period in ticks
 extern int TempPosX, TempPosY;       ///< picture position grabbed by a middle-button drag
-extern int MouseX, MouseY;           ///< pointer position as the running tick read it
-extern int MouseZ;                   ///< wheel position as the running tick read it
-extern int MouseB;                   ///< mouse button bits as the running tick read it
 
 /// Stops the dispatcher for a main-thread command: once it returns no tick runs until SetTimer, and the
 /// copy of the mouse is fresh.
@@ -31,10 +28,5 @@ void StopDispatcher();
 void SetTimer();
 /// One tick of the dispatcher.
 void GetControls();
-/// Copies Allegro's mouse state once: a tick, or a command that stopped the dispatcher, works on one state
-/// throughout, whatever the dialog loop polls meanwhile.
-void ReadMouse();
 /// Stores the mouse state as the previous tick's.
 void BuffPos();
-/// The region under the mouse pointer: 0 editing view, 1 preview, 2 tool bar, -1 elsewhere.
-int CheckRange();

@@ -1,5 +1,6 @@
 #include "shell/Recovery.h"
 
+#include "display/Pointer.h"
 #include "files/ExeFile.h"
 #include "files/FileBytes.h"
 #include "files/FileStatus.h"

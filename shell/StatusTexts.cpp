@@ -5,7 +5,6 @@
 #include "display/Preview.h"
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
-#include "shell/Dispatcher.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
 #include "tools/Shapes.h"

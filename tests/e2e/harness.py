@@ -352,16 +352,16 @@ class Session:
     # ------------------------------------------------------------ input
 
     def key(self, name, modifiers=()):
-        """Presses a key, holding modifiers long enough for the editor to see them."""
+        """Presses a key, holding modifiers long enough for the editor to see them. One xdotool run presses
+        and releases everything, so that on a busy machine a slow start of a second process cannot hold
+        the key into the server's auto-repeat."""
+        command = ["xdotool"]
         for modifier in modifiers:
-            self.run(["xdotool", "keydown", modifier])
-            time.sleep(0.08)
-        self.run(["xdotool", "keydown", name])
-        time.sleep(0.1)
-        self.run(["xdotool", "keyup", name])
+            command += ["keydown", modifier, "sleep", "0.08"]
+        command += ["keydown", name, "sleep", "0.1", "keyup", name]
         for modifier in modifiers:
-            time.sleep(0.08)
-            self.run(["xdotool", "keyup", modifier])
+            command += ["sleep", "0.08", "keyup", modifier]
+        self.run(command)
         time.sleep(0.05)
 
     def move(self, x, y):

@@ -2,10 +2,12 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "display/Pointer.h"
 #include "display/Preview.h"
 #include "picture/Picture.h"
 #include "shell/Dispatcher.h"
 #include "shell/Startup.h"
+#include "shell/ViewCommands.h"
 #include "tools/Selection.h"
 
 #include <gtest/gtest.h>

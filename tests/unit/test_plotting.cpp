@@ -1,5 +1,6 @@
 #include "CellColours.h"
 
+#include "display/Pointer.h"
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 #include "shell/Dispatcher.h"

@@ -4,6 +4,7 @@
 
 #include "display/EditView.h"
 #include "display/Navigation.h"
+#include "display/Pointer.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"

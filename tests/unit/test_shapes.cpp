@@ -2,6 +2,7 @@
 #include "Headless.h"
 
 #include "display/Navigation.h"
+#include "display/Pointer.h"
 #include "display/Preview.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"

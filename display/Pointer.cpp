@@ -1,0 +1,17 @@
+#include "display/Pointer.h"
+
+#include "picture/Plotting.h"
+
+#include <allegro.h>
+
+int MouseX = 0, MouseY = 0;
+int MouseZ = 0;
+int MouseB = 0;
+
+void ReadMouse() {
+    MouseX = mouse_x;
+    MouseY = mouse_y;
+    MouseZ = mouse_z;
+    MouseB = mouse_b;
+    PaintingWithRight = MouseB & 2; // the right button
+}
