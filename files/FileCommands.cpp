@@ -64,7 +64,8 @@ void ShowPaletteName() {
     textprintf_ex(screen, font, x, y, 0x004488, GUIbgColor, "%.11s%12s", get_filename(VPLpath), "");
 }
 
-// A BMP or PNG image matched to the palette under the clash mode in force; the border becomes 11.
+// A BMP or PNG image converted by the import method (under the clash mode in force, or by the best pair of
+// colours of each cell); the border becomes 11.
 FileStatus ImportImage(const char *path, bool png) {
     BITMAP *image = nullptr;
     const FileStatus status = ReadImage(path, png, image);
@@ -72,7 +73,7 @@ FileStatus ImportImage(const char *path, bool png) {
     ExeCaption[0] = '\0';
     StoreUndo();
     ConversionNotice();
-    ConvBackBMP(image);
+    ConvImage(image);
     destroy_bitmap(image);
     BorderCol = DefaultBorderCol;
     BorderDrawer();

@@ -1,11 +1,14 @@
 #include "picture/RasterConv.h"
 
+#include "picture/BestPair.h"
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 
 #include <allegro.h>
 #include <climits>
 #include <cstdlib>
+
+int ImportMethod = 0;
 
 namespace {
 void PlainPixel(const int &x, const int &y, unsigned char colour) {
@@ -48,4 +51,11 @@ void ConvBackBMP(BITMAP *bitmap) {
     InitBmp();
     PlotRaster(bitmap, CarefulPixel);
     ClashTestMode = savedMode;
+}
+
+void ConvImage(BITMAP *image) {
+    if (ImportMethod == 0)
+        ConvBackBMP(image);
+    else
+        ConvBestPair(image, static_cast<Dither>(ImportMethod - 1)); // methods 1..3: none, ordered, diffusion
 }

@@ -7,3 +7,10 @@ struct BITMAP;
 unsigned char GetMatchCol(int colour);
 /// Converts a 320 x 200 raster into the picture, under the two-colour rule in the strict clash modes.
 void ConvBackBMP(BITMAP *bitmap);
+
+extern int
+    ImportMethod; ///< how Load Picture imports an image: 0 ConvBackBMP, 1 best pair, 2 ordered, 3 diffusion
+
+/// Converts an image into the picture by ImportMethod: the editor's own import under the clash mode, or the
+/// best colour pair of each cell (each slice in AFLI mode) plain, with ordered dither or with diffusion.
+void ConvImage(BITMAP *image);

@@ -90,6 +90,7 @@ DIALOG Pixolithdialog[] = {
     MENUBUTT("&Grid", 45, 'g', CommandOf(ToggleGrid)),
     MENUBUTT("C&RT emul.", 85, 'r', CommandOf(ToggleCRTemul)),
     MENUBUTT("AFLI", 40, 0, CommandOf(ToggleAFLImode)),
+    MENUBUTT("&Import", 85, 'i', CommandOf(ToggleImport)),
     KEYOBJ(KEY_ESC, QuitCommand),
     KEYOBJ(KEY_PLUS_PAD, Pluser),
     KEYOBJ(KEY_MINUS_PAD, Minuser),
@@ -143,7 +144,7 @@ DIALOG Pixolithdialog[] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 85, "the panel has 85 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 86, "the panel has 86 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

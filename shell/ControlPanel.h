@@ -13,6 +13,7 @@ constexpr int MenuButtEntry = 21;     ///< menu buttons: entries 21..28
 constexpr int BrightGridEntry = 29;   ///< the toggles, BrightGrid, TestClash, Grid, CRT emul.: 29..32
 constexpr int GridEntry = 31;         ///< the Grid toggle
 constexpr int AFLIEntry = 33;         ///< the AFLI toggle
+constexpr int ImportEntry = 34;       ///< the import-method toggle
 
 extern DIALOG Pixolithdialog[];      ///< the control panel
 extern DIALOG_PLAYER *player;        ///< the running control panel

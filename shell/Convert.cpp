@@ -15,6 +15,7 @@
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "shell/Startup.h"
 
 #include <allegro.h>
@@ -244,19 +245,6 @@ bool IsImageInput(const char *path) {
     return Is(get_extension(path), "png") || Is(get_extension(path), "bmp");
 }
 
-// An image by the best colour pair of each cell, the border 11 as after the editor's import.
-FileStatus ImportBestPair(const Settings &settings) {
-    BITMAP *image = nullptr;
-    const FileStatus status = ReadImage(settings.input, Is(get_extension(settings.input), "png"), image);
-    if (status != FileOk) return status;
-    Dither dither = Dither::None;
-    if (settings.dither) DitherFromName(settings.dither, dither);
-    ConvBestPair(image, dither);
-    destroy_bitmap(image);
-    BorderCol = DefaultBorderCol;
-    return FileOk;
-}
-
 // What the options ask that cannot be done; empty when the conversion can run.
 std::string Unusable(const Settings &settings) {
     const OutputKind *kind = KindOf(settings);
@@ -322,7 +310,13 @@ int Convert(const Settings &settings, std::ostream &err) {
             return FileError(err, "read", settings.palette, PaletteProblem(status, problemLine));
         std::copy(colours, colours + 16, C64Palette);
     }
-    const FileStatus read = settings.best ? ImportBestPair(settings) : LoadPictureFile(settings.input);
+    ImportMethod = 0;
+    if (settings.best) { // the editor's import methods 1 to 3: the best pair, plain or dithered
+        Dither dither = Dither::None;
+        if (settings.dither) DitherFromName(settings.dither, dither);
+        ImportMethod = 1 + static_cast<int>(dither);
+    }
+    const FileStatus read = LoadPictureFile(settings.input);
     if (read != FileOk) return FileError(err, "read", settings.input, FileStatusText(read));
     if (settings.border != NotGiven) BorderCol = static_cast<unsigned char>(settings.border);
     ReplaceExisting = settings.force; // checked again at the rename: a file made meanwhile is kept too

@@ -4,6 +4,7 @@
 #include "display/Preview.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
@@ -94,6 +95,14 @@ int ToggleAFLImode() {
     return Redraw;
 }
 
+int ToggleImport() {
+    StopDispatcher();
+    ImportMethod = Step(ImportMethod, 4, Backwards());
+    SettingDispl();
+    SetTimer();
+    return Redraw;
+}
+
 int SetBrightness(void *, int) {
     return TakeSlider(Brightness, BrightSliderEntry);
 }
@@ -111,11 +120,56 @@ int ResetPALblur() {
 }
 
 int Help() {
+    static const char *const lines[] = {
+        "mouse->left:draw, right:rubber, middle:move, scroll:zoom",
+        "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2",
+        "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
+        "I - how Load Picture imports BMP and PNG images: EDIT the",
+        "editor's own import under the clash mode, BEST the best",
+        "colour pair of each cell, ORDER and DIFF. the best pair",
+        "dithered. Dither photographs; EDIT or BEST pixel art, logos",
+    };
+    constexpr int LineCount = sizeof lines / sizeof lines[0];
+    constexpr int TextWidth = 59 * 8, Margin = 24, ButtonY = 16 + 8 * LineCount + 12;
+    static DIALOG box[LineCount + 4];
+    box[0] = {d_shadow_box_proc, 0,       0,      TextWidth + 2 * Margin, ButtonY + 28, 0, 0, 0, 0, 0, 0,
+              nullptr,           nullptr, nullptr};
+    for (int i = 0; i < LineCount; i++)
+        box[1 + i] = {d_ctext_proc,
+                      0,
+                      16 + 8 * i,
+                      TextWidth + 2 * Margin,
+                      8,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      0,
+                      const_cast<char *>(lines[i]),
+                      nullptr,
+                      nullptr};
+    const char *button = "Check out the README.txt for more details!";
+    box[LineCount + 1] = {d_button_proc,
+                          (TextWidth + 2 * Margin - 352) / 2,
+                          ButtonY,
+                          352,
+                          16,
+                          0,
+                          0,
+                          '\r',
+                          D_EXIT,
+                          0,
+                          0,
+                          const_cast<char *>(button),
+                          nullptr,
+                          nullptr};
+    box[LineCount + 2] = {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
+    box[LineCount + 3] = {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr};
     StopDispatcher();
-    alert("mouse->left:draw, right:rubber, middle:move, scroll:zoom",
-          "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2",
-          "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
-          "Check out the README.txt for more details!", nullptr, 0, 0);
+    set_dialog_color(box, gui_fg_color, gui_bg_color);
+    centre_dialog(box);
+    popup_dialog(box, LineCount + 1);
     SetTimer();
     return Redraw;
 }

@@ -11,6 +11,9 @@ int ToggleCRTemul();
 int ToggleBriGrid();
 /// Two colours per cell, or per 8x1 slice with the FLI strip (AFLI).
 int ToggleAFLImode();
+/// Import method of Load Picture: the editor's own, best pair, best pair with ordered dither, with diffusion.
+/// Backwards with the right button or Shift.
+int ToggleImport();
 /// Brightness slider callback: takes the slider's value (the arguments the slider passes are not used).
 int SetBrightness(void *unused = nullptr, int value = 0);
 /// PAL-blur slider callback: takes the slider's value likewise.
@@ -19,5 +22,5 @@ int SetBlur(void *unused = nullptr, int value = 0);
 int ResetBrightness();
 /// "R" of the PAL-blur slider: back to the default blur.
 int ResetPALblur();
-/// The help box.
+/// The help box: the mouse, the colour keys, the zoom and pen keys, and the import methods.
 int Help();

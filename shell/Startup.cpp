@@ -4,6 +4,7 @@
 #include "display/Navigation.h"
 #include "files/FileBytes.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 
@@ -175,6 +176,14 @@ void PlacePanelObjects() {
             PlaceObject(BrightGridEntry + q, MenuPosX - 100 * (q + 1) - 6 * Mag_min, MenuPosY + 100);
     }
     PlaceObject(AFLIEntry, Pixolithdialog[GridEntry].x + 45, Pixolithdialog[GridEntry].y);
+    // the import toggle: left of the other toggles, or narrow above their state texts in the compact layout
+    DIALOG &import = Pixolithdialog[ImportEntry];
+    import.w = compact ? 40 : 85;
+    import.dp = const_cast<char *>(compact ? "&Imp" : "&Import");
+    if (compact)
+        PlaceObject(ImportEntry, PreviewPosX + FieldSizeX + 7, MenuPosY - 21);
+    else
+        PlaceObject(ImportEntry, MenuPosX - 500 - 6 * Mag_min, MenuPosY + 100);
 }
 
 void SizeGUI() {
@@ -260,6 +269,8 @@ void ReadConfig() {
     Pixolithdialog[BlurSliderEntry].d2 = PALblur;
     Brightness = ReadSetting("brightness", 128, 0, 255);
     Pixolithdialog[BrightSliderEntry].d2 = Brightness;
+    const int method = ReadSetting("importmethod", 0, INT32_MIN, INT32_MAX);
+    ImportMethod = method >= 0 && method <= 3 ? method : 0; // a method this editor does not know: its own
     ReadPath("savepath", SAVEpath);
     ReadPath("vplpath", VPLpath);
 }
@@ -272,6 +283,7 @@ void WriteConfig() {
     set_config_int("settings", "CRTmode", CRTmode);
     set_config_int("settings", "palblur", PALblur);
     set_config_int("settings", "brightness", Brightness);
+    set_config_int("settings", "importmethod", ImportMethod);
     set_config_string("paths", "savepath", SAVEpath);
     set_config_string("paths", "vplpath", VPLpath);
     WithoutConversion([](const char *) { flush_config_file(); }, nullptr);

@@ -4,6 +4,7 @@
 #include "display/Navigation.h"
 #include "display/Preview.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
@@ -17,6 +18,7 @@ int TBCol = 0xa0a0a0;
 int TBFGCol = 0x20202020; // the top byte is ignored on the 24-bit screen
 int TBSelCol = 0xffe080;
 const char *CRTtext[4] = {" OFF ", "PREV.", "BOTH ", "GRID "};
+const char *ImportTxt[4] = {"EDIT ", "BEST ", "ORDER", "DIFF."};
 const char *GridTxt[7] = {" OFF ", " ALL ", "BLOCK", "", "OFF-A", "ALL-A", "SLICE"};
 const char *ClashTxt[5] = {" OFF ", "TEST ", "DENY ", "REUSE", " SET "};
 
@@ -104,7 +106,8 @@ void SettingDispl() {
         int fullDx;    // full layout: x relative to MenuPosX
         int compactDx; // compact layout: x relative to the button
     };
-    const StateText texts[4] = {
+    const StateText texts[5] = {
+        {ImportTxt[ImportMethod], ImportEntry, -500, 44}, // in the compact layout right of its narrow button
         {CRTtext[CRTmode], BrightGridEntry + 3, -400, -40},
         {GridTxt[AFLImode * 4 + GridMode], GridEntry, -300, -40},
         {ClashTxt[ClashTestMode], BrightGridEntry + 1, -200, -40},

@@ -15,9 +15,11 @@ MENU = [(name, MENU_X - 12 + 112 * (p // 4) + (107 - w) // 2, MENU_Y + 33 * (p %
 TOGGLES = [(name, MENU_X - 100 * (q + 1) - 24, MENU_Y + 100, w, 20)
            for q, (name, w) in enumerate([("BrightGrid", 85), ("TestClash", 85), ("Grid", 45), ("CRT emul.", 85)])]
 AFLI = ("AFLI", TOGGLES[2][1] + 45, MENU_Y + 100, 40, 20)
-BUTTONS = PALETTE + RESETS + MENU + TOGGLES + [AFLI]
+IMPORT = ("Import", MENU_X - 500 - 24, MENU_Y + 100, 85, 20)
+BUTTONS = PALETTE + RESETS + MENU + TOGGLES + [AFLI, IMPORT]
 
-SHORTCUTS = ["l", "p", "h", "s", "t", "g", "r"]  # Load Picture, Load Palette, Help, Save, TestClash, Grid, CRT
+# Load Picture, Load Palette, Help, Save, TestClash, Grid, CRT, Import
+SHORTCUTS = ["l", "p", "h", "s", "t", "g", "r", "i"]
 
 
 class PanelSafety(EditorTest):

@@ -18,6 +18,7 @@
 #include "files/PxbFile.h"
 #include "picture/BestPair.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
 #include "shell/Convert.h"
@@ -133,8 +134,8 @@ class ConvertTest : public ::testing::Test {
         kept.Keep(BmpData, BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, DrawCol2, AFLImode, ClashTestMode,
                   C64Palette, CRTmode, PALblur, Brightness, PreviewZoom, GridMode, EnableBriGrid, ExeCaption,
                   SAVEpath, VPLpath, UndoPointer, UndoBase, RedoMax, MagnifyFactor, Mag_min, GridSizeX,
-                  GridSizeY, PreviewPosX, PreviewPosY, GuiSizeX, GuiSizeY, Pixolithdialog[BlurSliderEntry].d2,
-                  Pixolithdialog[BrightSliderEntry].d2);
+                  GridSizeY, PreviewPosX, PreviewPosY, GuiSizeX, GuiSizeY, ImportMethod,
+                  Pixolithdialog[BlurSliderEntry].d2, Pixolithdialog[BrightSliderEntry].d2);
     }
 
     // Diagonal stripes of all 16 colours: every cell and every slice holds more than two.
@@ -574,6 +575,43 @@ TEST_F(ConvertTest, UsageErrorsSayWhatIsWrong) {
 } // namespace
 
 namespace {
+// Load Picture under each import method gives the picture the converter writes for the same image and
+// palette: the editor's own import as without --best, methods 1 to 3 as --best with each dither.
+TEST_F(ConvertTest, EachImportMethodGivesTheConvertersPicture) {
+    struct Case {
+        int method;
+        bool afli;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {0, false, {"--clash", "4"}},
+        {1, false, {"--best"}},
+        {2, false, {"--best", "--dither", "ordered"}},
+        {3, false, {"--best", "--dither", "diffusion"}},
+        {3, true, {"--afli", "--best", "--dither", "diffusion"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("method " + std::to_string(c.method) + (c.afli ? " in AFLI mode" : ""));
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(Path("pic.png"));
+        arguments.push_back(Path("converted.pxb"));
+        fs::remove(Path("converted.pxb"));
+        ASSERT_EQ(Run(arguments), 0) << complaint;
+        const Bytes converted = Read(Path("converted.pxb"), true);
+        ASSERT_EQ(converted.size(), static_cast<size_t>(PxbSize));
+
+        InitBmp();
+        AFLImode = c.afli;
+        ClashTestMode = 4;
+        ImportMethod = c.method;
+        ASSERT_EQ(LoadPictureFile(Path("pic.png").c_str()), FileOk);
+        const Bytes imported = PxbBytes();
+        EXPECT_EQ(converted[0], imported[0]) << "the border";
+        EXPECT_TRUE(std::equal(converted.begin() + 1, converted.end() - 3, imported.begin() + 1))
+            << "the pixels differ";
+    }
+}
+
 // The converter's side of hostile names and files: names are byte strings, nothing blocks on a FIFO, "--"
 // ends the options, and the top value of every number option is taken.
 TEST_F(ConvertTest, HostileNamesAndFilesAreWrittenOrRefusedAsTheySay) {

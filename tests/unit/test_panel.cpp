@@ -6,6 +6,7 @@
 #include "display/Preview.h"
 #include "picture/ColourCommands.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
 #include "shell/PanelCommands.h"
@@ -28,7 +29,7 @@ class PanelTest : public ::testing::Test {
         StartHeadlessLayout(2); // the smallest view keeps the redraws quick
         PlacePanelFor(2);
         Keep(GridMode, ClashTestMode, CRTmode, EnableBriGrid, Brightness, PALblur, RButt, DrawCol1, DrawCol2,
-             BorderCol, SelCol, AFLImode, MagnifyFactor, GridInPosX, GridInPosY, PreviewZoom);
+             BorderCol, SelCol, AFLImode, MagnifyFactor, GridInPosX, GridInPosY, PreviewZoom, ImportMethod);
         Keep(Pixolithdialog[BrightSliderEntry].d2, Pixolithdialog[BlurSliderEntry].d2);
         MagnifyFactor = 2;
         GridInPosX = GridInPosY = 0;
@@ -91,6 +92,27 @@ TEST_F(PanelTest, TogglesStepForwardsAndBackwardsRoundTheirCycles) {
         EXPECT_EQ(c.command(), Redraw);
         EXPECT_EQ(*c.setting, c.after);
         EXPECT_TRUE(ViewRedrawn());
+    }
+}
+
+// The import toggle steps round its four methods both ways and shows the method right of its narrow
+// button in this compact layout, as the other toggles show their state beside them.
+TEST_F(PanelTest, ImportToggleStepsRoundTheFourMethodsAndShowsIt) {
+    struct Case {
+        int before, rbutt, shifts, after;
+        const char *shown;
+    };
+    const Case cases[] = {{0, 0, 0, 1, "BEST "}, {1, 0, 0, 2, "ORDER"}, {2, 0, 0, 3, "DIFF."},
+                          {3, 0, 0, 0, "EDIT "}, {0, 1, 0, 3, "DIFF."}, {2, 0, KB_SHIFT_FLAG, 1, "BEST "}};
+    const DIALOG &button = Pixolithdialog[ImportEntry];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        ImportMethod = c.before;
+        RButt = c.rbutt;
+        key_shifts = c.shifts;
+        EXPECT_EQ(ToggleImport(), Redraw);
+        EXPECT_EQ(ImportMethod, c.after);
+        EXPECT_TRUE(TextShown(button.x + 44, button.y + 5, 0x80ffff, 0, c.shown));
     }
 }
 
@@ -280,13 +302,14 @@ TEST_F(PanelTest, TildeSwapsTheDrawingColours) {
 
 // Every keyboard object must carry a command: the dialog manager calls it without looking.
 TEST(PanelTable, KeyboardObjectsEachHaveACommandAndTheTableEndsAsBuilt) {
-    for (int i = 34; i <= 82; i++) {
+    for (int i = ImportEntry + 1; i <= 83; i++) {
         EXPECT_EQ(Pixolithdialog[i].proc, d_keyboard_proc) << "entry " << i;
         EXPECT_NE(Pixolithdialog[i].dp, nullptr) << "entry " << i;
     }
-    EXPECT_EQ(Pixolithdialog[83].proc, d_yield_proc);
-    EXPECT_EQ(Pixolithdialog[84].proc, nullptr);
+    EXPECT_EQ(Pixolithdialog[84].proc, d_yield_proc);
+    EXPECT_EQ(Pixolithdialog[85].proc, nullptr);
     for (int i = 0; i < 16; i++) EXPECT_EQ(Pixolithdialog[PalButtEntry + i].d1, i);
-    for (int i = BrightResetEntry; i <= AFLIEntry; i++) EXPECT_EQ(Pixolithdialog[i].d1, 16) << "entry " << i;
+    for (int i = BrightResetEntry; i <= ImportEntry; i++)
+        EXPECT_EQ(Pixolithdialog[i].d1, 16) << "entry " << i;
 }
 } // namespace

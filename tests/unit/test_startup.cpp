@@ -3,6 +3,7 @@
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
 
@@ -126,7 +127,7 @@ class Config : public ::testing::Test {
   protected:
     void SetUp() override {
         StartHeadless(64, 64);
-        GridMode = ClashTestMode = EnableBriGrid = CRTmode = PALblur = Brightness = -7;
+        GridMode = ClashTestMode = EnableBriGrid = CRTmode = PALblur = Brightness = ImportMethod = -7;
         AFLImode = 9;
         CopyPath(SAVEpath, "untitled.pxb");
         CopyPath(VPLpath, "palettes/varkel.vpl");
@@ -171,6 +172,9 @@ TEST_F(Config, ValuesAreReadAndClampedIntoTheirRanges) {
         {"[settings]\npalblur = 300\n", &PALblur, 255},
         {"[settings]\nbrightness = -1\n", &Brightness, 0},
         {"[settings]\nbrightness = 0x40\n", &Brightness, 64},
+        {"[settings]\nimportmethod = 3\n", &ImportMethod, 3},
+        {"[settings]\nimportmethod = 4\n", &ImportMethod, 0}, // a method out of range is the editor's own
+        {"[settings]\nimportmethod = -1\n", &ImportMethod, 0},
         {"garbage line\n[[[\n= 5\n[settings]\nbrightness = 200\n", &Brightness, 200},
     };
     for (const Case &c : cases) {
@@ -238,9 +242,11 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     set_config_file(TempPath("other.cfg").c_str()); // lets go of the file
 
     const std::string text = Contents(path);
-    const char *keys[] = {"gridmode = 2",      "AFLImode = 1",       "clashtestmode = 4",
-                          "enablebrigrid = 1", "CRTmode = 1",        "palblur = 180",
-                          "brightness = 128",  "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
+    const char *keys[] = {"gridmode = 2",       "AFLImode = 1",
+                          "clashtestmode = 4",  "enablebrigrid = 1",
+                          "CRTmode = 1",        "palblur = 180",
+                          "brightness = 128",   "importmethod = 0",
+                          "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
     size_t last = 0;
     for (const char *key : keys) {
         const size_t at = text.find(key);
