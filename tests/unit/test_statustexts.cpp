@@ -6,6 +6,7 @@
 #include "display/Pointer.h"
 #include "display/Preview.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/DrawModeCommands.h"
 #include "shell/StatusTexts.h"
@@ -201,7 +202,7 @@ TEST_F(StatusTest, MagnifiedPreviewFollowsTheCell) {
 
 TEST_F(StatusTest, StateTextsBesideTheToggles) {
     struct Case {
-        int m, crt, grid, afli, clash, briGrid;
+        int m, crt, grid, afli, clash, briGrid, import;
         std::vector<Text> texts;
     };
     const Case cases[] = {
@@ -211,7 +212,9 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          1,
          3,
          0,
-         {{685, 989, TextCol, 0, "BOTH "},
+         2,
+         {{585, 989, TextCol, 0, "ORDER"},
+          {685, 989, TextCol, 0, "BOTH "},
           {785, 989, TextCol, 0, "SLICE"},
           {885, 989, TextCol, 0, "REUSE"},
           {995, 989, TextCol, 0, "OFF"}}},
@@ -221,7 +224,9 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          0,
          4,
          1,
-         {{685, 989, TextCol, 0, " OFF "},
+         0,
+         {{585, 989, TextCol, 0, "EDIT "},
+          {685, 989, TextCol, 0, " OFF "},
           {785, 989, TextCol, 0, " ALL "},
           {885, 989, TextCol, 0, " SET "},
           {995, 989, TextCol, 0, "ON "}}},
@@ -231,7 +236,9 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          1,
          3,
          0,
-         {{337, 540, TextCol, 0, "BOTH "},
+         3,
+         {{381, 519, TextCol, 0, "DIFF."}, // right of the narrow "Imp" button
+          {337, 540, TextCol, 0, "BOTH "},
           {337, 562, TextCol, 0, "SLICE"},
           {337, 584, TextCol, 0, "REUSE"},
           {347, 606, TextCol, 0, "OFF"}}},
@@ -241,7 +248,9 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          1,
          1,
          1,
-         {{337, 540, TextCol, 0, "GRID "},
+         1,
+         {{381, 519, TextCol, 0, "BEST "},
+          {337, 540, TextCol, 0, "GRID "},
           {337, 562, TextCol, 0, "OFF-A"},
           {337, 584, TextCol, 0, "TEST "},
           {347, 606, TextCol, 0, "ON "}}},
@@ -253,10 +262,12 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
         AFLImode = static_cast<unsigned char>(c.afli);
         ClashTestMode = c.clash;
         EnableBriGrid = c.briGrid;
+        ImportMethod = c.import;
         SettingDispl();
         SCOPED_TRACE(c.m);
         ExpectScreen(c.texts);
     }
+    ImportMethod = 0; // the editor's own import, as the image tests expect
 }
 
 TEST_F(StatusTest, PreviewZoomGridRatioAndProgress) {
