@@ -288,6 +288,20 @@ class FileTest(EditorTest):
         s.wait_screen(alert_only, what=what)
         s.key(letter)
 
+    def load_refused(self, name, painted, dismiss="Return", check=None):
+        """Load Picture of a file that must be refused: the alert (passing check(screen) when given) is
+        dismissed, the painted picture stays and the editor runs on."""
+        s = self.session
+        s.key("l")
+        self.enter_path(name)
+        screen = s.wait_screen(alert_only, what="the alert about " + name)
+        if check:
+            check(screen)
+        s.key(dismiss)
+        s.wait_screen(no_box, what="the alert to close")
+        self.wait_view(painted, "the picture unchanged after " + name)
+        s.assert_running("the alert about " + name)
+
     def wait_file(self, name, size, what):
         path = self.path(name)
         wait_for(lambda: os.path.exists(path) and os.path.getsize(path) == size, timeout=10,
@@ -484,12 +498,7 @@ class LoadFailures(FileTest):
         self.wait_view(painted, "the stroke")
         for name, _, dismiss in cases:
             with self.subTest(file=name):
-                s.key("l")
-                self.enter_path(name)
-                self.answer_alert(dismiss, "the alert about " + name)
-                s.wait_screen(no_box, what="the alert to close")
-                self.wait_view(painted, "the picture unchanged after " + name)
-                s.assert_running("the alert about " + name)
+                self.load_refused(name, painted, dismiss)
         # A load that failed left no undo step behind: the first undo takes the stroke away.
         s.key("z", ["ctrl"])
         self.wait_view(picture_with(()), "the stroke undone")

@@ -82,6 +82,11 @@ class HostileNames(FileTest):
 
 class HostileFiles(FileTest):
 
+    def assert_alert_says(self, screen, name, reason):
+        if not alert_says(screen, reason):
+            self.fail("the alert about %s does not say %r (screen saved in %s)"
+                      % (name, reason, self.session.save_failure_screenshot()))
+
     def test_crashing_images_a_fifo_and_a_cut_image_are_refused_and_the_picture_stays(self):
         s = self.start()
         cases = [("zero.bmp", ZERO_SIZE_BMP, "The file is too short for its format."),
@@ -99,16 +104,8 @@ class HostileFiles(FileTest):
         self.wait_view(painted, "the stroke")
         for name, _, reason in cases:
             with self.subTest(file=name):
-                s.key("l")
-                self.enter_path(name)
-                screen = s.wait_screen(alert_only, what="the alert about " + name)
-                if not alert_says(screen, reason):
-                    self.fail("the alert about %s does not say %r (screen saved in %s)"
-                              % (name, reason, s.save_failure_screenshot()))
-                s.key("Return")
-                s.wait_screen(no_box, what="the alert to close")
-                self.wait_view(painted, "the picture unchanged after " + name)
-                s.assert_running("the alert about " + name)
+                self.load_refused(name, painted, check=lambda screen, name=name, reason=reason:
+                                  self.assert_alert_says(screen, name, reason))
         self.quit()
 
 

@@ -1,10 +1,14 @@
 // What every decoder run must show, whatever the bytes: the status the format's rules give, a refused
-// input leaving the file picture untouched, an accepted one giving colour indices 0..15 only.
+// input leaving the file picture untouched, an accepted one giving colour indices 0..15 only; and the
+// library started once for the image decoders.
 #pragma once
 
 #include "files/FilePicture.h"
 #include "files/FileStatus.h"
 
+#include <allegro.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,4 +43,13 @@ inline void CheckDecoded(FileStatus status, FileStatus expected, bool givesFliCo
                          const FilePicture &picture) {
     const bool valid = status == FileOk ? ColoursValid(picture, givesFliCols) : AllUntouched(picture);
     if (status != expected || !valid) std::abort();
+}
+
+/// Starts Allegro once without a display, at the 24-bit depth the image readers decode to.
+inline void StartAllegroOnce() {
+    static bool started = false;
+    if (started) return;
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    set_color_depth(24);
+    started = true;
 }

@@ -1,5 +1,7 @@
 // libFuzzer target: arbitrary bytes as a PNG and as a BMP file, imported into the picture. The readers
 // either deliver an image or nothing; an image is converted like any other.
+#include "FuzzChecks.h"
+
 #include "files/ImageFile.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
@@ -13,12 +15,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static bool started = false;
-    if (!started) {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
-        set_color_depth(24);
-        started = true;
-    }
+    StartAllegroOnce();
     const std::vector<unsigned char> bytes(data, data + size);
     for (const bool png : {true, false}) {
         BITMAP *image = nullptr;

@@ -1,5 +1,7 @@
 // libFuzzer target: arbitrary bytes as a PNG and as a BMP file, decoded alone. The decoders either deliver
 // an image within the size limit or nothing.
+#include "FuzzChecks.h"
+
 #include "files/ImageFile.h"
 
 #include <allegro.h>
@@ -11,12 +13,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static bool started = false;
-    if (!started) {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
-        set_color_depth(24);
-        started = true;
-    }
+    StartAllegroOnce();
     const std::vector<unsigned char> bytes(data, data + size);
     for (const bool png : {true, false}) {
         BITMAP *image = nullptr;
