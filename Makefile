@@ -38,9 +38,9 @@ test: build build-sanitize
 fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_imagefile fuzz_bitmapfiles fuzz_config fuzz_recovery fuzz_seeds
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_imagefile fuzz_bitmapfiles fuzz_multicolour fuzz_config fuzz_recovery fuzz_seeds
 	@$(BUILD_FUZZ)/tests/fuzz/fuzz_seeds $(BUILD_FUZZ)/corpus
-	@for t in pxb prg palette image imagefile bitmapfiles config recovery; do \
+	@for t in pxb prg palette image imagefile bitmapfiles multicolour config recovery; do \
 	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
 	  leaks=1; case $$t in image*) leaks=0;; esac; \
 	  if ASAN_OPTIONS=detect_leaks=$$leaks $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \

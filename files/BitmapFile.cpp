@@ -5,6 +5,7 @@
 #include "files/DdFile.h"
 #include "files/FileBytes.h"
 #include "files/HedFile.h"
+#include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "picture/Picture.h"
 
@@ -22,8 +23,8 @@ constexpr unsigned char BorderMask = 15;         ///< a C64 colour is a nybble
 constexpr struct {
     const char *extension;
     BitmapReader read;
-} Readers[] = {{"art", ReadArt}, {"aas", ReadArt}, {"hpi", ReadArt},
-               {"afl", ReadAfl}, {"dd", ReadDd},   {"hed", ReadHed}};
+} Readers[] = {{"art", ReadArt}, {"aas", ReadArt},   {"hpi", ReadArt},   {"afl", ReadAfl}, {"dd", ReadDd},
+               {"hed", ReadHed}, {"koa", ReadKoala}, {"kla", ReadKoala}, {"ocp", ReadOcp}, {"mpic", ReadOcp}};
 
 // Whether the layout holds a set of colour bytes for each pixel row.
 bool Afli(const BitmapLayout &layout) {

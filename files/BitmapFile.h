@@ -35,5 +35,5 @@ FileStatus SaveBitmapFile(const char *path, const BitmapLayout &layout);
 /// A reader of one format: the file at path into the file picture.
 using BitmapReader = FileStatus (*)(const char *path, FilePicture &picture);
 /// The reader of the C64 bitmap files with this extension (lower case, without the dot: art, aas, hpi, afl,
-/// dd, hed), or nullptr for any other extension.
+/// dd, hed, and the multicolour koa, kla, ocp, mpic), or nullptr for any other extension.
 BitmapReader BitmapFileReader(const char *extension);

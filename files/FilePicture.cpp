@@ -7,6 +7,8 @@ void TakePicture(FilePicture &picture) {
     picture.fliCol[0] = FLIbugCol1;
     picture.fliCol[1] = FLIbugCol2;
     picture.fliCol[2] = FLIbugCol3;
+    picture.multicolour = MCmode;
+    picture.background = BackgroundCol;
 }
 
 void StorePicture(const FilePicture &picture) {
@@ -16,4 +18,9 @@ void StorePicture(const FilePicture &picture) {
     FLIbugCol1 = picture.fliCol[0];
     FLIbugCol2 = picture.fliCol[1];
     FLIbugCol3 = picture.fliCol[2];
+    if (picture.multicolour) {
+        MCmode = 1;
+        AFLImode = 0; // the modes exclude each other
+        BackgroundCol = picture.background & 15;
+    }
 }

@@ -9,7 +9,7 @@
 namespace {
 constexpr char Magic[4] = {'P', 'X', 'R', 'C'};
 constexpr unsigned char Version = 1;
-constexpr std::size_t FixedTrailer = 4 + 1 + 3 + 1 + 8; ///< magic, version, mode and colours, flag, time
+constexpr std::size_t FixedTrailer = 4 + 1 + 5 + 1 + 8; ///< magic, version, modes and colours, flag, time
 constexpr std::size_t LargestCaption = 99;              ///< the caption buffer holds 100 bytes
 constexpr std::size_t LargestPath = 479;                ///< the path buffers hold 480 bytes
 
@@ -42,10 +42,12 @@ struct Trailer {
 } // namespace
 
 std::vector<unsigned char> RecoveryStream(const RecoveryData &data) {
-    std::vector<unsigned char> bytes = PxbStream(data.picture);
+    std::vector<unsigned char> bytes = PixelStream(data.picture);
     bytes.insert(bytes.end(), Magic, Magic + sizeof Magic);
     bytes.push_back(Version);
     bytes.push_back(data.afli);
+    bytes.push_back(data.picture.multicolour);
+    bytes.push_back(data.picture.background);
     bytes.push_back(data.drawCol1);
     bytes.push_back(data.drawCol2);
     bytes.push_back(data.unsaved);
@@ -65,6 +67,8 @@ FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData
     if (trailer.Take(1) != Version) return FileNotRecovery;
     auto read = std::make_unique<RecoveryData>(); // 64 KB: not on the stack
     read->afli = trailer.Take(1) != 0;
+    read->picture.multicolour = trailer.Take(1) != 0;
+    read->picture.background = trailer.Take(1) & 15;
     read->drawCol1 = trailer.Take(1) & 15;
     read->drawCol2 = trailer.Take(1) & 15;
     read->unsaved = trailer.Take(1) != 0;

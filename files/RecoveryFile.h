@@ -1,6 +1,7 @@
 // The recovery file: the picture being worked on, with all the editor needs to take it up again after a
 // crash, a kill or a quit without saving. Unpacked, so that a write costs less than a save: the native
-// picture stream (64004 bytes), then a trailer: "PXRC", its version (1), AFLI mode, drawing colours 1 and 2,
+// picture stream (64004 bytes), then a trailer: "PXRC", its version (1), AFLI mode, multicolour mode, B,
+// drawing colours 1 and 2,
 // whether the picture differs from its file, the time of its last change (seconds since 1970, 8 bytes
 // little-endian), the caption (a length byte, then its bytes) and the path the picture belongs to (2 length
 // bytes little-endian, then its bytes).

@@ -1,6 +1,7 @@
 #include "picture/Conversion.h"
 
 #include "picture/Picture.h"
+#include "picture/Plotting.h"
 
 #include <cstdint>
 #include <cstring>
@@ -108,9 +109,37 @@ void ConvertAFLIchr(int c) {
     }
 }
 
+void EncodeMCChr(int c, unsigned char bitmap[8], unsigned char &screen, unsigned char &colourRAM) {
+    const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
+    unsigned char free[16];
+    const int count = FreeColours(x0, y0, free);
+    unsigned char pairOf[16] = {}; // bit pair of each colour; B and absent colours 00
+    for (int i = 0; i < count; i++) pairOf[free[i]] = static_cast<unsigned char>(i < 3 ? i + 1 : 3);
+    for (int r = 0; r < ChrSizeY; r++) {
+        bitmap[r] = 0;
+        for (int k = 0; k < 4; k++) bitmap[r] |= pairOf[BmpPixel(x0 + 2 * k, y0 + r) & 15] << (6 - 2 * k);
+    }
+    const auto slot = [&](int i) { return i < count ? free[i] : 0; };
+    screen = static_cast<unsigned char>(slot(0) << 4 | slot(1));
+    colourRAM = static_cast<unsigned char>(slot(2));
+}
+
+bool ConvertMCChr(int c) {
+    if (c < 0 || c >= NoOfChr) return false;
+    const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
+    unsigned char free[16];
+    bool clash = FreeColours(x0, y0, free) > 3;
+    for (int x = x0; x < x0 + ChrSizeX; x += 2)
+        for (int y = y0; y < y0 + ChrSizeY; y++) clash = clash || BmpPixel(x, y) != BmpPixel(x + 1, y);
+    ClashCnt[c * 8] = clash ? 3 : 1;
+    return clash;
+}
+
 void DetectClashes() {
     for (int c = 0; c < NoOfChr; c++) {
-        if (AFLImode)
+        if (MCmode)
+            ConvertMCChr(c);
+        else if (AFLImode)
             ConvertAFLIchr(c);
         else
             ConvertChr(c);

@@ -24,6 +24,8 @@ unsigned char FLIbugCol1 = 0;
 unsigned char FLIbugCol2 = 0;
 unsigned char FLIbugCol3 = 0;
 unsigned char AFLImode = 0;
+unsigned char MCmode = 0;
+unsigned char BackgroundCol = 0;
 int ClashTestMode = 4;
 
 int ActChar = 0;

@@ -25,13 +25,15 @@ extern const unsigned char DefaultBorderCol; ///< border colour of a new or impo
 extern const unsigned char DefaultBGcol;     ///< start value of drawing colour 2
 extern unsigned char BorderCol;              ///< C64 border colour of the picture
 extern unsigned char DrawCol1;               ///< drawing colour of the left mouse button
-extern unsigned char DrawCol2;   ///< drawing colour of the right mouse button; InitBmp fills with it
-extern unsigned char SelCol;     ///< colour chosen by the last palette button or colour key
-extern unsigned char FLIbugCol1; ///< AFLI: colour shown in FLI strip columns 0..7 for pixels not 15
-extern unsigned char FLIbugCol2; ///< AFLI: the same for columns 8..15
-extern unsigned char FLIbugCol3; ///< AFLI: the same for columns 16..23
-extern unsigned char AFLImode;   ///< 1 when two colours are allowed per 8x1 slice instead of per cell
-extern int ClashTestMode;        ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
+extern unsigned char DrawCol2;      ///< drawing colour of the right mouse button; InitBmp fills with it
+extern unsigned char SelCol;        ///< colour chosen by the last palette button or colour key
+extern unsigned char FLIbugCol1;    ///< AFLI: colour shown in FLI strip columns 0..7 for pixels not 15
+extern unsigned char FLIbugCol2;    ///< AFLI: the same for columns 8..15
+extern unsigned char FLIbugCol3;    ///< AFLI: the same for columns 16..23
+extern unsigned char AFLImode;      ///< 1 when two colours are allowed per 8x1 slice instead of per cell
+extern unsigned char MCmode;        ///< 1 in multicolour mode: wide pixels, three colours a cell besides B
+extern unsigned char BackgroundCol; ///< multicolour: the background colour B that every cell may show
+extern int ClashTestMode;           ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
 
 extern int ActChar;   ///< cell index under the pointer (last one over the editing view)
 extern int ActChrBuf; ///< ActChar at the previous tick
@@ -48,6 +50,11 @@ inline unsigned char ShownColour(int x, unsigned char k) {
     if (x <= 7) return FLIbugCol1;
     if (x <= 15) return FLIbugCol2;
     return FLIbugCol3;
+}
+
+/// Multicolour: the left pixel of the wide pixel holding column x.
+inline int WideX(int x) {
+    return x & ~1;
 }
 
 /// Clears the picture to drawing colour 2 (the FLI strip to 15 in AFLI mode) and the clash counts to 0.

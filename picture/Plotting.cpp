@@ -2,8 +2,11 @@
 
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
+#include "picture/RasterConv.h"
 
 #include <allegro.h>
+
+#include <algorithm>
 
 bool PaintingWithRight = false;
 
@@ -24,6 +27,63 @@ unsigned char ReusedColour(int k) {
     return right != swapped ? higher : lower;
 }
 
+// Multicolour: every wide pixel of colour `from` in the cell takes colour `to`.
+void ReplaceWideColour(int cellX, int cellY, unsigned char from, unsigned char to) {
+    for (int x = cellX; x < cellX + ChrSizeX; x += 2)
+        for (int y = cellY; y < cellY + ChrSizeY; y++)
+            if (BmpPixel(x, y) == from) BmpPixel(x, y) = BmpPixel(x + 1, y) = to;
+}
+
+// Multicolour REUSE: of B and the cell's free colours, the one nearest to the colour in the palette.
+unsigned char NearestAllowed(const unsigned char *free, int count, unsigned char colour) {
+    unsigned char best = BackgroundCol;
+    for (int i = 0; i < count; i++) {
+        const int distance = PaletteDistance(free[i], colour), bestDistance = PaletteDistance(best, colour);
+        if (distance < bestDistance || (distance == bestDistance && free[i] < best)) best = free[i];
+    }
+    return best;
+}
+
+// Multicolour SET, with the cell's wide pixel (x, y) about to change from old: a free old colour gives way
+// throughout the cell; painting over B, the free colour with the fewest wide pixels (of equal counts the
+// higher colour) gives way.
+void SetWideColour(int x, int y, unsigned char old, unsigned char colour, const unsigned char *free,
+                   int count) {
+    const int cellX = x - x % ChrSizeX, cellY = y - y % ChrSizeY;
+    unsigned char givingWay = old;
+    if (old == BackgroundCol) {
+        int fewest = 65;
+        for (int i = 0; i < count; i++) {
+            int pixels = 0;
+            for (int px = cellX; px < cellX + ChrSizeX; px += 2)
+                for (int py = cellY; py < cellY + ChrSizeY; py++) pixels += BmpPixel(px, py) == free[i];
+            if (pixels <= fewest) fewest = pixels, givingWay = free[i]; // ascending: a tie goes to the higher
+        }
+    }
+    ReplaceWideColour(cellX, cellY, givingWay, colour);
+}
+
+// Multicolour: paints the wide pixel whose left pixel is (x, y), both its pixels, under the clash mode.
+void PaintWidePixel(int x, int y, unsigned char colour) {
+    const unsigned char old = BmpPixel(x, y);
+    if (old == colour && BmpPixel(x + 1, y) == colour) return;
+    if (!CanIpaintMC(x, y, colour)) {
+        unsigned char free[16];
+        const int count = FreeColours(x - x % ChrSizeX, y - y % ChrSizeY, free);
+        switch (ClashTestMode) {
+        case 2:
+            return;
+        case 3:
+            colour = NearestAllowed(free, count, colour);
+            break;
+        case 4:
+            SetWideColour(x, y, old, colour, free, count);
+            break;
+        }
+    }
+    BmpPixel(x, y) = BmpPixel(x + 1, y) = colour;
+}
+
 // Replaces colour `from` by `to` in rows y .. y + rows - 1 of the eight columns from cellX.
 void ReplaceColour(int cellX, int y, int rows, int from, int to) {
     for (int x = cellX; x < cellX + ChrSizeX; x++)
@@ -35,6 +95,10 @@ void ReplaceColour(int cellX, int y, int rows, int from, int to) {
 void CarefulPixel(const int &x, const int &y, unsigned char colour) {
     if (x < 0 || y < 0 || x >= FieldSizeX || y >= FieldSizeY) return;
     colour &= 15; // a C64 colour is a nybble
+    if (MCmode) {
+        PaintWidePixel(WideX(x), y, colour);
+        return;
+    }
     const unsigned char old = BmpPixel(x, y);
     if (old == colour) return;
     const bool allowed = AFLImode ? CanIpaintSlice(x, y, colour) : CanIpaintBlk(x, y, colour);
@@ -54,6 +118,24 @@ void CarefulPixel(const int &x, const int &y, unsigned char colour) {
         }
     }
     BmpPixel(x, y) = colour;
+}
+
+int FreeColours(int cellX, int cellY, unsigned char free[16]) {
+    unsigned present = 0;
+    for (int x = cellX; x < cellX + ChrSizeX; x += 2) // a wide pixel shows its left pixel's colour
+        for (int y = cellY; y < cellY + ChrSizeY; y++) present |= 1u << (BmpPixel(x, y) & 15);
+    present &= ~(1u << BackgroundCol);
+    int count = 0;
+    for (int colour = 0; colour < 16; colour++)
+        if (present >> colour & 1) free[count++] = static_cast<unsigned char>(colour);
+    return count;
+}
+
+bool CanIpaintMC(int x, int y, unsigned char colour) {
+    if (colour == BackgroundCol) return true;
+    unsigned char free[16];
+    const int count = FreeColours(x - x % ChrSizeX, y - y % ChrSizeY, free);
+    return count <= 2 || (count == 3 && std::find(free, free + 3, colour) != free + 3);
 }
 
 bool CanIpaintBlk(const int &x, const int &y, const unsigned char &colour) {

@@ -15,29 +15,59 @@ void PlainPixel(const int &x, const int &y, unsigned char colour) {
     BmpPixel(x, y) = colour;
 }
 
-// Writes the nearest palette colour of every raster pixel through the given plotter, column by column.
+// Red, green and blue distance of two 0xRRGGBB colours.
+int Distance(int p, int q) {
+    return std::abs((p >> 16 & 0xFF) - (q >> 16 & 0xFF)) + std::abs((p >> 8 & 0xFF) - (q >> 8 & 0xFF)) +
+           std::abs((p & 0xFF) - (q & 0xFF));
+}
+
+// A raster pixel as 0xRRGGBB.
+int RasterColour(BITMAP *bitmap, int x, int y) {
+    const int c = getpixel(bitmap, x, y);
+    return getr24(c) << 16 | getg24(c) << 8 | getb24(c);
+}
+
+// Multicolour: the mean of a wide pixel's two raster pixels, channel by channel.
+int WideColour(BITMAP *bitmap, int x, int y) {
+    const int left = RasterColour(bitmap, x, y), right = RasterColour(bitmap, x + 1, y);
+    int mean = 0;
+    for (int shift = 16; shift >= 0; shift -= 8)
+        mean |= ((left >> shift & 0xFF) + (right >> shift & 0xFF)) / 2 << shift;
+    return mean;
+}
+
+// Writes the nearest palette colour of every raster pixel (in multicolour mode of every wide pixel)
+// through the given plotter, column by column.
 void PlotRaster(BITMAP *bitmap, void (*plot)(const int &, const int &, unsigned char)) {
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) plot(x, y, GetMatchCol(getpixel(bitmap, x, y)));
+    for (int x = 0; x < FieldSizeX; x += MCmode ? 2 : 1)
+        for (int y = 0; y < FieldSizeY; y++) {
+            const unsigned char colour =
+                NearestPaletteColour(MCmode ? WideColour(bitmap, x, y) : RasterColour(bitmap, x, y));
+            plot(x, y, colour);
+            if (MCmode && plot == PlainPixel) plot(x + 1, y, colour);
+        }
 }
 } // namespace
 
-unsigned char GetMatchCol(int colour) {
-    const int red = getr24(colour);
-    const int green = getg24(colour);
-    const int blue = getb24(colour);
+unsigned char NearestPaletteColour(int rgb) {
     unsigned char best = 0;
     int bestDistance = INT_MAX;
     for (int i = 0; i < 16; i++) {
-        const int entry = C64Palette[i];
-        const int distance = std::abs((entry >> 16 & 0xFF) - red) + std::abs((entry >> 8 & 0xFF) - green) +
-                             std::abs((entry & 0xFF) - blue);
+        const int distance = Distance(C64Palette[i], rgb);
         if (distance < bestDistance) {
             best = static_cast<unsigned char>(i);
             bestDistance = distance;
         }
     }
     return best;
+}
+
+int PaletteDistance(unsigned char a, unsigned char b) {
+    return Distance(C64Palette[a & 15], C64Palette[b & 15]);
+}
+
+unsigned char GetMatchCol(int colour) {
+    return NearestPaletteColour(getr24(colour) << 16 | getg24(colour) << 8 | getb24(colour));
 }
 
 void ConvBackBMP(BITMAP *bitmap) {

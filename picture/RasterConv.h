@@ -3,9 +3,14 @@
 
 struct BITMAP;
 
+/// The import's distance between two palette colours: the sum of their red, green and blue differences.
+int PaletteDistance(unsigned char a, unsigned char b);
+/// Index of the palette colour nearest to 0xRRGGBB; the lowest index wins a tie.
+unsigned char NearestPaletteColour(int rgb);
 /// Index of the palette colour nearest to a screen colour; the lowest index wins a tie.
 unsigned char GetMatchCol(int colour);
-/// Converts a 320 x 200 raster into the picture, under the two-colour rule in the strict clash modes.
+/// Converts a 320 x 200 raster into the picture, under the two-colour rule in the strict clash modes; in
+/// multicolour mode each wide pixel takes the colour nearest to the mean of its two raster pixels.
 void ConvBackBMP(BITMAP *bitmap);
 
 extern int

@@ -27,24 +27,33 @@ constexpr auto WriteInterval = std::chrono::seconds(1);
 // What the recovery file must follow: the picture, the mode and the colours it holds, and whether saved.
 struct Kept {
     unsigned version;
-    unsigned char border, fli1, fli2, fli3, afli, col1, col2;
+    unsigned char border, fli1, fli2, fli3, afli, mc, background, col1, col2;
     bool saved;
     bool operator==(const Kept &other) const {
         return version == other.version && border == other.border && fli1 == other.fli1 &&
-               fli2 == other.fli2 && fli3 == other.fli3 && afli == other.afli && col1 == other.col1 &&
-               col2 == other.col2 && saved == other.saved;
+               fli2 == other.fli2 && fli3 == other.fli3 && afli == other.afli && mc == other.mc &&
+               background == other.background && col1 == other.col1 && col2 == other.col2 &&
+               saved == other.saved;
     }
 };
 
-Kept lastKept{0, 0, 0, 0, 0, 0, 0, 0, true}; ///< as the recovery file last followed it
+Kept lastKept{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, true}; ///< as the recovery file last followed it
 std::chrono::steady_clock::time_point lastWrite;
 std::unique_ptr<RecoveryData> offered; ///< the picture the user chose to restore
 
 Kept Now() {
     const unsigned version = PictureVersion;
-    return {version,    BorderCol,  FLIbugCol1,
-            FLIbugCol2, FLIbugCol3, AFLImode,
-            DrawCol1,   DrawCol2,   version == SavedVersion};
+    return {version,
+            BorderCol,
+            FLIbugCol1,
+            FLIbugCol2,
+            FLIbugCol3,
+            AFLImode,
+            MCmode,
+            BackgroundCol,
+            DrawCol1,
+            DrawCol2,
+            version == SavedVersion};
 }
 
 // The editor's picture with all the recovery file holds, taken while no tick paints.
@@ -134,6 +143,7 @@ void RestoreRecovery() {
     StoreUndo();
     StorePicture(offered->picture);
     AFLImode = offered->afli;
+    MCmode = offered->picture.multicolour;
     DrawCol1 = offered->drawCol1;
     DrawCol2 = offered->drawCol2;
     std::snprintf(ExeCaption, sizeof ExeCaption, "%s", offered->caption.c_str());

@@ -27,6 +27,8 @@ inline bool ColoursValid(const FilePicture &picture, bool givesFliCols) {
         if (pixel[i] > 15) return false;
     for (const unsigned char colour : picture.fliCol)
         if (givesFliCols ? colour > 15 : colour != Untouched) return false;
+    if (picture.multicolour != Untouched && (picture.multicolour != 1 || picture.background > 15))
+        return false;
     return picture.border <= 15;
 }
 

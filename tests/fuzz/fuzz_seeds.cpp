@@ -1,14 +1,15 @@
 // Writes the fuzz targets' first inputs into a corpus folder: the editor's own files of a small clashing
 // picture, pxb/ for the native picture file and prg/ for the data files and executables of both modes,
-// bitmapfiles/ for the four C64 bitmap files; palette/ for a palette text; image/ for a small PNG and BMP of
-// all 16 colours, and imagefile/ the same for the decoders alone.
-// config/ holds a configuration file as the editor writes it, recovery/ a recovery file.
+// bitmapfiles/ for the four C64 bitmap files, multicolour/ for the two multicolour files; palette/ for a
+// palette text; image/ for a small PNG and BMP of all 16 colours, and imagefile/ the same for the decoders
+// alone. config/ holds a configuration file as the editor writes it, recovery/ a recovery file.
 #include "files/AflFile.h"
 #include "files/ArtFile.h"
 #include "files/DdFile.h"
 #include "files/ExeFile.h"
 #include "files/FileBytes.h"
 #include "files/HedFile.h"
+#include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
 #include "files/RecoveryFile.h"
@@ -100,6 +101,11 @@ int main(int argc, char **argv) {
     WriteSeed(corpus / "bitmapfiles" / "seed.afl", AflBytes());
     WriteSeed(corpus / "bitmapfiles" / "seed.dd", DdBytes());
     WriteSeed(corpus / "bitmapfiles" / "seed.hed", HedBytes());
+    MCmode = 1;
+    BackgroundCol = 6;
+    WriteSeed(corpus / "multicolour" / "seed.koa", MulticolourFileBytes(KoalaLayout));
+    WriteSeed(corpus / "multicolour" / "seed.ocp", MulticolourFileBytes(OcpLayout));
+    MCmode = 0;
     WritePalette(corpus / "palette" / "seed.vpl");
     WriteImages(corpus / "image");
     WriteImages(corpus / "imagefile");

@@ -71,5 +71,9 @@ std::string FirstDifference(const FilePicture &expected, const FilePicture &actu
         if (expected.fliCol[i] != actual.fliCol[i])
             return "FLI strip colour " + std::to_string(i) + ": expected " +
                    std::to_string(expected.fliCol[i]) + ", got " + std::to_string(actual.fliCol[i]);
+    if (expected.multicolour != actual.multicolour) return "the multicolour flag differs";
+    if (expected.background != actual.background)
+        return "background: expected " + std::to_string(expected.background) + ", got " +
+               std::to_string(actual.background);
     return "";
 }

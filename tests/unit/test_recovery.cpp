@@ -30,6 +30,8 @@ std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &capt
             data->picture.pixels[x][y] = static_cast<unsigned char>((x * 3 + y * 7 + x * y / 5) & 15);
     data->picture.border = 9;
     data->picture.fliCol[0] = 1, data->picture.fliCol[1] = 2, data->picture.fliCol[2] = 14;
+    data->picture.multicolour = 0;
+    data->picture.background = 0;
     data->afli = afli;
     data->drawCol1 = 5;
     data->drawCol2 = 12;
@@ -45,18 +47,21 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
     TempDir dir;
     struct Case {
         const char *name;
-        unsigned char afli;
+        unsigned char afli, multicolour;
         std::string caption, path;
     };
     const Case cases[] = {
-        {"hires, no caption", 0, "", "/home/artist/untitled.pxb"},
-        {"AFLI with a caption", 1, "MY LAKE AT NIGHT", "lake.prg"},
-        {"a caption of 24 and a path of 479 bytes", 0, std::string(24, 'c'), "/" + std::string(478, 'p')},
-        {"a path of any characters", 0, "x", "/tmp/Ordner-ß/图-🎨.pxb"},
+        {"hires, no caption", 0, 0, "", "/home/artist/untitled.pxb"},
+        {"AFLI with a caption", 1, 0, "MY LAKE AT NIGHT", "lake.prg"},
+        {"multicolour with its B", 0, 1, "", "wide.koa"},
+        {"a caption of 24 and a path of 479 bytes", 0, 0, std::string(24, 'c'), "/" + std::string(478, 'p')},
+        {"a path of any characters", 0, 0, "x", "/tmp/Ordner-ß/图-🎨.pxb"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto written = Sample(c.afli, c.caption, c.path);
+        written->picture.multicolour = c.multicolour;
+        written->picture.background = c.multicolour ? 6 : 0;
         const std::string path = dir / "Pixolith.recovery";
         ASSERT_EQ(FileOk, WriteRecovery(path.c_str(), *written));
         auto read = Sample(0, "old", "old");
@@ -64,6 +69,8 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
         ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
         EXPECT_EQ("", FirstDifference(written->picture, read->picture));
         EXPECT_EQ(c.afli, read->afli);
+        EXPECT_EQ(c.multicolour, read->picture.multicolour);
+        EXPECT_EQ(c.multicolour ? 6 : 0, read->picture.background);
         EXPECT_EQ(5, read->drawCol1);
         EXPECT_EQ(12, read->drawCol2);
         EXPECT_TRUE(read->unsaved);
@@ -75,14 +82,16 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
 
 // The stream is the native picture stream with the trailer after it.
 TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
-    const auto data = Sample(1, "AB", "p/q");
+    auto data = Sample(1, "AB", "p/q");
+    data->picture.multicolour = 1; // with B 7, as a recovered multicolour picture has them
+    data->picture.background = 7;
     const Bytes stream = RecoveryStream(*data);
-    const Bytes picture = PxbStream(data->picture);
-    ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 3 + 1 + 8 + 1 + 2 + 2 + 3), stream.size());
+    const Bytes picture = PixelStream(data->picture);
+    ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 5 + 1 + 8 + 1 + 2 + 2 + 3), stream.size());
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), stream.begin()));
     const Bytes trailer(stream.begin() + PxbSize, stream.end());
-    const Bytes expected = {'P', 'X', 'R', 'C', 1, 1,   5,   12, 1, 0x20, 0xAC, 0x22, 0x6B,
-                            0,   0,   0,   0,   2, 'A', 'B', 3,  0, 'p',  '/',  'q'};
+    const Bytes expected = {'P',  'X', 'R', 'C', 1, 1, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
+                            0x6B, 0,   0,   0,   0, 2, 'A', 'B', 3, 0,  'p', '/',  'q'};
     EXPECT_EQ(expected, trailer);
 }
 
@@ -94,7 +103,7 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
         return bytes;
     };
     const auto cut = [&good](size_t size) { return Bytes(good.begin(), good.begin() + size); };
-    const size_t trailer = PxbSize, captionLength = trailer + 17, pathLength = captionLength + 3;
+    const size_t trailer = PxbSize, captionLength = trailer + 19, pathLength = captionLength + 3;
     struct Case {
         const char *name;
         Bytes stream;
@@ -102,7 +111,7 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
     };
     const Case cases[] = {
         {"empty", {}, FileTooShort},
-        {"a picture stream alone", PxbStream(Sample(0, "", "")->picture), FileTooShort},
+        {"a picture stream alone", PixelStream(Sample(0, "", "")->picture), FileTooShort},
         {"another magic", changed(trailer + 3, 'X'), FileNotRecovery},
         {"a later version", changed(trailer + 4, 2), FileNotRecovery},
         {"a caption longer than its buffer", changed(captionLength, 100), FileNotRecovery},

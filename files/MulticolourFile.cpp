@@ -1,0 +1,103 @@
+#include "files/MulticolourFile.h"
+
+#include "files/ArtFile.h"
+#include "files/FileBytes.h"
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+
+#include <algorithm>
+#include <cstddef>
+
+const MulticolourLayout KoalaLayout = {0x6000, 0x8711, 0x6000, 0x7F40, 0x8328, 0x8710, 0};
+const MulticolourLayout OcpLayout = {0x2000, 0x4720, 0x2000, 0x3F40, 0x4338, 0x4329, 0x4328};
+
+namespace {
+constexpr int CellCount = NoOfChrX * NoOfChrY; ///< 1000 cells
+constexpr int LoadAddressSize = 2;
+constexpr std::size_t LargestHiresOcp = 9009, SmallestHiresOcp = 9002; ///< hires Art Studio files so named
+
+std::size_t Offset(const MulticolourLayout &layout, int address) {
+    return LoadAddressSize + address - layout.loadAddress;
+}
+
+std::size_t NeededSize(const MulticolourLayout &layout) {
+    return std::max({Offset(layout, layout.bitmap) + CellCount * ChrSizeY, Offset(layout, layout.screen) + CellCount,
+                     Offset(layout, layout.colourRAM) + CellCount, Offset(layout, layout.background) + 1});
+}
+
+// The colour of bit pair `bits` in a cell: 00 the background, 01 and 10 the screen byte's nybbles, 11 the
+// colour RAM's low nybble.
+unsigned char PairColour(int bits, unsigned char screen, unsigned char colourRAM, unsigned char background) {
+    switch (bits) {
+    case 1:
+        return screen >> 4;
+    case 2:
+        return screen & 15;
+    case 3:
+        return colourRAM & 15;
+    }
+    return background;
+}
+
+FileStatus ReadWith(const char *path, const MulticolourLayout &layout, FilePicture &picture) {
+    std::vector<unsigned char> bytes;
+    const FileStatus status = ReadFileBytes(path, false, bytes);
+    return status == FileOk ? DecodeMulticolourFile(bytes, layout, picture) : status;
+}
+} // namespace
+
+FileStatus DecodeMulticolourFile(const std::vector<unsigned char> &bytes, const MulticolourLayout &layout,
+                                 FilePicture &picture) {
+    if (bytes.size() < NeededSize(layout)) return FileTooShort;
+    const unsigned char background = bytes[Offset(layout, layout.background)] & 15;
+    for (int c = 0; c < CellCount; c++) {
+        const unsigned char screen = bytes[Offset(layout, layout.screen) + c];
+        const unsigned char colourRAM = bytes[Offset(layout, layout.colourRAM) + c];
+        for (int r = 0; r < ChrSizeY; r++) {
+            const unsigned char row = bytes[Offset(layout, layout.bitmap) + c * ChrSizeY + r];
+            for (int k = 0; k < 4; k++) { // wide pixel 0 in bits 7-6
+                const unsigned char colour = PairColour(row >> (6 - 2 * k) & 3, screen, colourRAM, background);
+                picture.pixels[SelChrPosX(c) + 2 * k][SelChrPosY(c) + r] = colour;
+                picture.pixels[SelChrPosX(c) + 2 * k + 1][SelChrPosY(c) + r] = colour;
+            }
+        }
+    }
+    picture.multicolour = 1;
+    picture.background = background;
+    return FileOk;
+}
+
+std::vector<unsigned char> MulticolourFileBytes(const MulticolourLayout &layout) {
+    std::vector<unsigned char> bytes(Offset(layout, layout.end), 0);
+    bytes[0] = static_cast<unsigned char>(layout.loadAddress);
+    bytes[1] = static_cast<unsigned char>(layout.loadAddress >> 8);
+    for (int c = 0; c < CellCount; c++)
+        EncodeMCChr(c, &bytes[Offset(layout, layout.bitmap) + c * ChrSizeY], bytes[Offset(layout, layout.screen) + c],
+                    bytes[Offset(layout, layout.colourRAM) + c]);
+    bytes[Offset(layout, layout.background)] = BackgroundCol;
+    if (layout.backgroundCopy) bytes[Offset(layout, layout.backgroundCopy)] = BackgroundCol;
+    return bytes;
+}
+
+FileStatus ReadKoala(const char *path, FilePicture &picture) {
+    return ReadWith(path, KoalaLayout, picture);
+}
+
+FileStatus SaveKoala(const char *path) {
+    return WriteFileSafely(path, false, MulticolourFileBytes(KoalaLayout));
+}
+
+FileStatus DecodeOcp(const std::vector<unsigned char> &bytes, FilePicture &picture) {
+    if (bytes.size() >= SmallestHiresOcp && bytes.size() <= LargestHiresOcp) return DecodeArt(bytes, picture);
+    return DecodeMulticolourFile(bytes, OcpLayout, picture);
+}
+
+FileStatus ReadOcp(const char *path, FilePicture &picture) {
+    std::vector<unsigned char> bytes;
+    const FileStatus status = ReadFileBytes(path, false, bytes);
+    return status == FileOk ? DecodeOcp(bytes, picture) : status;
+}
+
+FileStatus SaveOcp(const char *path) {
+    return WriteFileSafely(path, false, MulticolourFileBytes(OcpLayout));
+}

@@ -1,0 +1,271 @@
+// Multicolour mode: the rule of three free colours a cell besides the background B, each clash mode on
+// hand-made cells, the clash marks, and the C64 encoding of cells.
+#include "CellColours.h"
+#include "FileFixtures.h"
+#include "Headless.h"
+
+#include "files/ArtFile.h"
+#include "files/MulticolourFile.h"
+#include "files/PxbFile.h"
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+#include "picture/Plotting.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+using Cell = const char *const[8];
+
+// Cells of wide pixels (each digit twice), B is 0.
+// clang-format off
+Cell BOnly   = {"00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell One     = {"11000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell Two     = {"11220000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell Three   = {"11223300", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell Three2  = {"11223300", "33000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell Four    = {"11223344", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell Five    = {"11223344", "55000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+Cell Unequal = {"11200000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+// clang-format on
+
+std::string ReadCell(int x0, int y0) {
+    std::string text;
+    for (int r = 0; r < 8; r++) {
+        for (int b = 0; b < 8; b++) text += "0123456789abcdef"[BmpPixel(x0 + b, y0 + r) & 15];
+        text += " ";
+    }
+    return text;
+}
+
+std::string Rows(const char *const rows[8]) {
+    std::string text;
+    for (int r = 0; r < 8; r++) text += std::string(rows[r]) + " ";
+    return text;
+}
+
+class Multicolour : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StartHeadless(64, 64);
+        saved = {MCmode, AFLImode, BackgroundCol, static_cast<unsigned char>(ClashTestMode)};
+        MCmode = 1;
+        AFLImode = 0;
+        BackgroundCol = 0;
+        for (int i = 0; i < 16; i++) C64Palette[i] = i * 0x101010; // grey levels: colour k nearest to k
+    }
+    void TearDown() override {
+        MCmode = saved[0];
+        AFLImode = saved[1];
+        BackgroundCol = saved[2];
+        ClashTestMode = saved[3];
+        std::copy(palette, palette + 16, C64Palette);
+    }
+    std::array<unsigned char, 4> saved;
+    int palette[16] = {0x000000, 0xFFFFFF, 0x68372B, 0x70A4B2, 0x6F3D86, 0x588D43, 0x352879, 0xB8C76F,
+                       0x6F4F25, 0x433900, 0x9A6759, 0x444444, 0x6C6C6C, 0x9AD284, 0x6C5EB5, 0x959595};
+};
+
+// Painting colour c at the wide pixel (x, y) of the cell at (16, 8), in each clash mode. The palette is
+// grey levels, so the colour nearest to k is the nearest number.
+TEST_F(Multicolour, TheRuleAndEachClashMode) {
+    // clang-format off
+    Cell BPlus     = {"00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00009900"};
+    Cell OnePlus   = {"11000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00009900"};
+    Cell TwoPlus   = {"11220000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00009900"};
+    Cell ThirdOf3  = {"11223300", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00003300"};
+    Cell PaintB    = {"11220000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+    Cell FourAtB   = {"11223300", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00004400"};
+    Cell OddThree  = {"11335500", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+    Cell TieTo3    = {"11335500", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00003300"};
+    Cell SetOn2    = {"11993300", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
+    Cell SetOnB    = {"11224400", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00004400"};
+    Cell SetOnB2   = {"11443300", "33000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00004400"};
+    // clang-format on
+    struct Case {
+        const char *name;
+        Cell &before;
+        int mode, x, y;
+        unsigned char colour;
+        Cell &after;
+    };
+    const Case cases[] = {
+        {"B only: a first colour", BOnly, 2, 20, 15, 9, BPlus},
+        {"one free colour: a second", One, 2, 20, 15, 9, OnePlus},
+        {"two free colours: a third, at an odd x", Two, 2, 21, 15, 9, TwoPlus},
+        {"three free colours: one of them", Three, 2, 20, 15, 3, ThirdOf3},
+        {"painting B is always allowed", Three, 2, 20, 8, 0, PaintB},
+        {"OFF: a fourth colour is painted", Three, 0, 20, 15, 4, FourAtB},
+        {"TEST: a fourth colour is painted", Three, 1, 20, 15, 4, FourAtB},
+        {"DENY: a fourth colour leaves the pixel", Three, 2, 20, 15, 4, Three},
+        {"REUSE: the nearest of B and the free colours", Three, 3, 20, 15, 4, ThirdOf3},
+        {"REUSE: of two as near the lower colour", OddThree, 3, 20, 15, 4, TieTo3},
+        {"SET on a free colour: it gives way in the cell", Three, 4, 18, 8, 9, SetOn2},
+        {"SET on B: the free colour of fewest wide pixels gives way", Three, 4, 21, 15, 4, SetOnB},
+        {"SET on B: of equal counts the higher colour", Three2, 4, 20, 15, 4, SetOnB2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintCell(16, 8, c.before);
+        ClashTestMode = c.mode;
+        CarefulPixel(c.x, c.y, c.colour);
+        EXPECT_EQ(Rows(c.after), ReadCell(16, 8));
+    }
+}
+
+// The free colours in ascending order take 01, 10, 11 (a fourth and fifth 11 too), B is 00; unused slots
+// hold colour 0; a wide pixel is read by its left pixel. A clash is more than three free colours or an
+// unequal pair.
+TEST_F(Multicolour, CellsEncodeAndMarkTheirClashes) {
+    BackgroundCol = 0;
+    struct Case {
+        const char *name;
+        Cell &cell;
+        unsigned char row0, screen, colourRAM;
+        bool clash;
+    };
+    const Case cases[] = {
+        {"B only", BOnly, 0x00, 0x00, 0x00, false},
+        {"one free colour", One, 0x40, 0x10, 0x00, false},
+        {"two", Two, 0x60, 0x12, 0x00, false},
+        {"three", Three, 0x6C, 0x12, 0x03, false},
+        {"four: the fourth as 11", Four, 0x6F, 0x12, 0x03, true},
+        {"five", Five, 0x6F, 0x12, 0x03, true},
+        {"an unequal pair: its left pixel", Unequal, 0x60, 0x12, 0x00, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintCell(16, 8, c.cell);
+        const int cell = 2 + 1 * NoOfChrX;
+        unsigned char bitmap[8], screen = 0xEE, colourRAM = 0xEE;
+        EncodeMCChr(cell, bitmap, screen, colourRAM);
+        EXPECT_EQ(c.row0, bitmap[0]);
+        EXPECT_EQ(c.screen, screen);
+        EXPECT_EQ(c.colourRAM, colourRAM);
+        EXPECT_EQ(c.clash, ConvertMCChr(cell));
+        EXPECT_EQ(c.clash ? 3 : 1, ClashCnt[cell * 8]);
+    }
+    PaintCell(16, 8, Three);
+    BackgroundCol = 2; // choosing B changes which colours are free, not a pixel
+    unsigned char bitmap[8], screen, colourRAM;
+    EncodeMCChr(2 + NoOfChrX, bitmap, screen, colourRAM);
+    EXPECT_EQ(0x01, screen) << "0 is free now: 0 as 01, 1 as 10";
+    EXPECT_EQ(0x03, colourRAM);
+    EXPECT_EQ(0x8D, bitmap[0]) << "1 2 3 0 as 10 00 11 01";
+}
+} // namespace
+
+namespace {
+// A multicolour picture: every cell of wide pixels in up to three colours of its own besides B (6), the
+// colours changing from cell to cell, so that a shifted or transposed block shows.
+void PaintMulticolourPicture() {
+    BackgroundCol = 6;
+    for (int x = 0; x < FieldSizeX; x += 2)
+        for (int y = 0; y < FieldSizeY; y++) {
+            const int cell = x / 8 + y / 8 * NoOfChrX, k = (x / 2 + y) % 4;
+            const unsigned char colours[4] = {6, static_cast<unsigned char>(cell % 16),
+                                              static_cast<unsigned char>((cell / 3 + 7) % 16),
+                                              static_cast<unsigned char>((cell * 7 + 1) % 16)};
+            BmpPixel(x, y) = BmpPixel(x + 1, y) = colours[k];
+        }
+}
+
+class MulticolourFiles : public Multicolour {
+  protected:
+    TempDir dir;
+    KeptPictureState kept;
+};
+
+TEST_F(MulticolourFiles, KoalaAndOcpRoundTripWithTheirBlocksWhereTheLayoutSays) {
+    PaintMulticolourPicture();
+    struct Case {
+        const char *name;
+        const MulticolourLayout &layout;
+        FileStatus (*save)(const char *);
+        FileStatus (*read)(const char *, FilePicture &);
+        size_t size, bitmap, screen, colourRAM;
+        std::vector<size_t> background;
+    };
+    const Case cases[] = {
+        {"pic.koa", KoalaLayout, SaveKoala, ReadKoala, 10003, 2, 8002, 9002, {10002}},
+        {"pic.ocp", OcpLayout, SaveOcp, ReadOcp, 10018, 2, 8002, 9018, {9002, 9003}},
+    };
+    const int cell = 5 + 7 * NoOfChrX;
+    unsigned char bitmap[8], screen, colourRAM;
+    EncodeMCChr(cell, bitmap, screen, colourRAM);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir / c.name;
+        ASSERT_EQ(FileOk, c.save(path.c_str()));
+        const Bytes bytes = FileContents(path);
+        ASSERT_EQ(c.size, bytes.size());
+        EXPECT_EQ(c.layout.loadAddress, bytes[0] | bytes[1] << 8);
+        EXPECT_EQ(Bytes(bitmap, bitmap + 8), Bytes(bytes.begin() + c.bitmap + 8 * cell, bytes.begin() + c.bitmap + 8 * cell + 8));
+        EXPECT_EQ(screen, bytes[c.screen + cell]);
+        EXPECT_EQ(colourRAM, bytes[c.colourRAM + cell]);
+        for (size_t at : c.background) EXPECT_EQ(6, bytes[at]) << "the background at " << at;
+
+        auto read = std::make_unique<FilePicture>();
+        std::memset(read.get(), 0, sizeof *read);
+        ASSERT_EQ(FileOk, c.read(path.c_str(), *read));
+        auto expected = std::make_unique<FilePicture>();
+        TakePicture(*expected);
+        expected->border = 0; // the files hold no border: the file picture keeps its own
+        std::memset(expected->fliCol, 0, 3);
+        EXPECT_EQ("", FirstDifference(*expected, *read));
+
+        WriteContents(path, Bytes(bytes.begin(), bytes.end() - 1));
+        EXPECT_EQ(FileTooShort, c.read(path.c_str(), *read)) << "one byte short";
+        Bytes longer = bytes;
+        longer.push_back(0x99);
+        WriteContents(path, longer);
+        EXPECT_EQ(FileOk, c.read(path.c_str(), *read)) << "a longer file reads the same";
+    }
+}
+
+// An .ocp of the hires Art Studio size is the hires file it is.
+TEST_F(MulticolourFiles, AnOcpOfTheHiresSizeIsReadAsTheHiresArt) {
+    MCmode = 0;
+    PaintMulticolourPicture();
+    const std::string path = dir / "hires.ocp";
+    WriteContents(path, ArtBytes());
+    auto asOcp = std::make_unique<FilePicture>(), asArt = std::make_unique<FilePicture>();
+    std::memset(asOcp.get(), 0, sizeof *asOcp);
+    std::memset(asArt.get(), 0, sizeof *asArt);
+    ASSERT_EQ(FileOk, ReadOcp(path.c_str(), *asOcp));
+    ASSERT_EQ(FileOk, DecodeArt(ArtBytes(), *asArt));
+    EXPECT_EQ("", FirstDifference(*asArt, *asOcp));
+    EXPECT_EQ(0, asOcp->multicolour);
+}
+
+// The native file of a multicolour picture carries the mode and B after the stream; a hires one is as it
+// always was, and the trailer is all that tells them apart.
+TEST_F(MulticolourFiles, TheNativeFileKeepsTheModeAndBAndAHiresOneIsUnchanged) {
+    PaintMulticolourPicture();
+    MCmode = 0;
+    const Bytes hires = PxbBytes();
+    EXPECT_EQ(static_cast<size_t>(PxbSize), hires.size());
+    MCmode = 1;
+    const Bytes multicolour = PxbBytes();
+    ASSERT_EQ(static_cast<size_t>(PxbSize + 6), multicolour.size());
+    EXPECT_TRUE(std::equal(hires.begin(), hires.end(), multicolour.begin()));
+    EXPECT_EQ(Bytes({'P', 'X', 'M', 'C', 1, 6}), Bytes(multicolour.begin() + PxbSize, multicolour.end()));
+
+    const std::string path = dir / "wide.pxb";
+    ASSERT_EQ(FileOk, SavePXB(path.c_str()));
+    MCmode = 0;
+    BackgroundCol = 0;
+    auto read = std::make_unique<FilePicture>();
+    TakePicture(*read);
+    ASSERT_EQ(FileOk, ReadPXB(path.c_str(), *read));
+    EXPECT_EQ(1, read->multicolour);
+    EXPECT_EQ(6, read->background);
+    StorePicture(*read);
+    EXPECT_EQ(1, MCmode) << "loading it switches to multicolour";
+    EXPECT_EQ(6, BackgroundCol);
+}
+} // namespace
