@@ -8,7 +8,7 @@ extern int GridInPosX;    ///< picture column shown at the editing view's left e
 extern int GridInPosY;    ///< picture row shown at the editing view's top edge
 extern int WheelBuf;      ///< mouse wheel position seen at the previous dispatcher tick
 
-/// Picture column under the mouse pointer.
+/// Picture column under the mouse pointer; in multicolour mode the left column of its wide pixel.
 int GetDataX();
 /// Picture row under the mouse pointer.
 int GetDataY();

@@ -8,6 +8,7 @@
 #include "files/FileBytes.h"
 #include "files/FilePicture.h"
 #include "files/ImageFile.h"
+#include "files/MulticolourFile.h"
 #include "files/PaletteFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
@@ -228,7 +229,8 @@ int Load() {
     char current[PathSize];
     CopyPath(current, LOADpath);
     if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath,
-                     "pxb;prg;art;aas;hpi;afl;dd;hed;bmp;png", PathSize, SelectorW, SelectorH) &&
+                     "pxb;prg;art;aas;hpi;afl;dd;hed;koa;kla;ocp;mpic;bmp;png", PathSize, SelectorW,
+                     SelectorH) &&
         !LoadFile())
         CopyPath(LOADpath, current); // a file that could not be read does not become the current one
     ResetView();
@@ -242,10 +244,17 @@ int Save() {
 }
 
 int ExportC64() {
+    if (MCmode) return SaveDialogLoop("koa", "Give a name and path for the .koa file", SaveKoala, false);
     return SaveDialogLoop("prg", "Give a name and path for the .prg file", SavePRG, false);
 }
 
 int ExportExe() {
+    if (MCmode) {
+        StopDispatcher();
+        alert("Export C64exe is not available", "in multicolour mode yet.", nullptr, "&OK", nullptr, 'o', 0);
+        SetTimer();
+        return Redraw;
+    }
     return SaveDialogLoop("prg", "Give a name and path for the .prg file", SaveEXE, true);
 }
 

@@ -30,9 +30,10 @@ int LoadVPL();
 /// read gets an alert, the palette stays and the result is false; a missing file changes nothing without a
 /// word.
 bool LoadPalette();
-/// Export C64bmp: the hires or AFLI data file of the current mode.
+/// Export C64bmp: the hires or AFLI data file of the current mode; in multicolour mode the Koala file.
 int ExportC64();
-/// Export C64exe: the caption editor, then the self-displaying program of the current mode.
+/// Export C64exe: the caption editor, then the self-displaying program of the current mode (not yet in
+/// multicolour mode: an alert says so and nothing is written).
 int ExportExe();
 
 /// Reads a picture file chosen by its extension (compared case-sensitively) into the editor's picture: on

@@ -21,8 +21,9 @@ std::size_t Offset(const MulticolourLayout &layout, int address) {
 }
 
 std::size_t NeededSize(const MulticolourLayout &layout) {
-    return std::max({Offset(layout, layout.bitmap) + CellCount * ChrSizeY, Offset(layout, layout.screen) + CellCount,
-                     Offset(layout, layout.colourRAM) + CellCount, Offset(layout, layout.background) + 1});
+    return std::max({Offset(layout, layout.bitmap) + CellCount * ChrSizeY,
+                     Offset(layout, layout.screen) + CellCount, Offset(layout, layout.colourRAM) + CellCount,
+                     Offset(layout, layout.background) + 1});
 }
 
 // The colour of bit pair `bits` in a cell: 00 the background, 01 and 10 the screen byte's nybbles, 11 the
@@ -56,7 +57,8 @@ FileStatus DecodeMulticolourFile(const std::vector<unsigned char> &bytes, const 
         for (int r = 0; r < ChrSizeY; r++) {
             const unsigned char row = bytes[Offset(layout, layout.bitmap) + c * ChrSizeY + r];
             for (int k = 0; k < 4; k++) { // wide pixel 0 in bits 7-6
-                const unsigned char colour = PairColour(row >> (6 - 2 * k) & 3, screen, colourRAM, background);
+                const unsigned char colour =
+                    PairColour(row >> (6 - 2 * k) & 3, screen, colourRAM, background);
                 picture.pixels[SelChrPosX(c) + 2 * k][SelChrPosY(c) + r] = colour;
                 picture.pixels[SelChrPosX(c) + 2 * k + 1][SelChrPosY(c) + r] = colour;
             }
@@ -72,8 +74,8 @@ std::vector<unsigned char> MulticolourFileBytes(const MulticolourLayout &layout)
     bytes[0] = static_cast<unsigned char>(layout.loadAddress);
     bytes[1] = static_cast<unsigned char>(layout.loadAddress >> 8);
     for (int c = 0; c < CellCount; c++)
-        EncodeMCChr(c, &bytes[Offset(layout, layout.bitmap) + c * ChrSizeY], bytes[Offset(layout, layout.screen) + c],
-                    bytes[Offset(layout, layout.colourRAM) + c]);
+        EncodeMCChr(c, &bytes[Offset(layout, layout.bitmap) + c * ChrSizeY],
+                    bytes[Offset(layout, layout.screen) + c], bytes[Offset(layout, layout.colourRAM) + c]);
     bytes[Offset(layout, layout.background)] = BackgroundCol;
     if (layout.backgroundCopy) bytes[Offset(layout, layout.backgroundCopy)] = BackgroundCol;
     return bytes;

@@ -21,8 +21,8 @@ struct MulticolourLayout {
     int loadAddress; ///< where the file loads: the address of its third byte
     int end;         ///< the address after the last byte a written file holds
     int bitmap, screen, colourRAM;
-    int background;       ///< where the background is read and written
-    int backgroundCopy;   ///< a second place it is written to, 0 when none
+    int background;     ///< where the background is read and written
+    int backgroundCopy; ///< a second place it is written to, 0 when none
 };
 
 extern const MulticolourLayout KoalaLayout; ///< .koa, .kla

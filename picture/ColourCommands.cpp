@@ -3,6 +3,7 @@
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
+#include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 #include "picture/Undo.h"
@@ -35,7 +36,12 @@ int ChooseColour(unsigned char colour) {
 
 int ChangeCol() {
     StopDispatcher();
-    if (RButt == MiddleButton || Held(KB_ALT_FLAG)) {
+    if (MCmode && Held(KB_ALT_FLAG) && Held(KB_SHIFT_FLAG)) { // multicolour: B, not an undo step
+        BackgroundCol = SelCol & 15;
+        DetectClashes();
+        GridDrawer(GridCol);
+        PrevDrawer();
+    } else if (RButt == MiddleButton || Held(KB_ALT_FLAG)) {
         BorderCol = SelCol;
         BorderDrawer();
         GridDrawer(GridCol);

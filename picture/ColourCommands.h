@@ -21,7 +21,8 @@ int SelColC();
 int SelColD();
 int SelColE();
 int SelColF();
-/// Gives colour SelCol to the border (middle button or Alt), to drawing colour 2 (right button or Shift),
+/// Gives colour SelCol to B (multicolour mode, Shift and Alt), to the border (middle button or Alt), to
+/// drawing colour 2 (right button or Shift),
 /// to the whole picture's drawing-colour-1 pixels and then drawing colour 1 (Ctrl), else to drawing colour 1.
 int ChangeCol();
 /// Every visible pixel of drawing colour 1 takes colour SelCol, as one undo step.

@@ -84,7 +84,7 @@ void ConvBackBMP(BITMAP *bitmap) {
 }
 
 void ConvImage(BITMAP *image) {
-    if (ImportMethod == 0)
+    if (ImportMethod == 0 || MCmode) // the best pair is a hires and AFLI conversion
         ConvBackBMP(image);
     else
         ConvBestPair(image, static_cast<Dither>(ImportMethod - 1)); // methods 1..3: none, ordered, diffusion

@@ -17,5 +17,6 @@ extern int
     ImportMethod; ///< how Load Picture imports an image: 0 ConvBackBMP, 1 best pair, 2 ordered, 3 diffusion
 
 /// Converts an image into the picture by ImportMethod: the editor's own import under the clash mode, or the
-/// best colour pair of each cell (each slice in AFLI mode) plain, with ordered dither or with diffusion.
+/// best colour pair of each cell (each slice in AFLI mode) plain, with ordered dither or with diffusion. In
+/// multicolour mode every method imports as the editor's own, by wide pixels.
 void ConvImage(BITMAP *image);

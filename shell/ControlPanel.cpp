@@ -12,6 +12,8 @@
 #include "shell/ViewCommands.h"
 #include "tools/Selection.h"
 
+#include <utility>
+
 DIALOG_PLAYER *player = nullptr;
 int RButt = 0;
 const char *shortButtName[8] = {"&Load Pic.", "Load &Pal.", "Clear Pic.", "&Help",
@@ -91,7 +93,9 @@ DIALOG Pixolithdialog[] = {
     MENUBUTT("C&RT emul.", 85, 'r', CommandOf(ToggleCRTemul)),
     MENUBUTT("AFLI", 40, 0, CommandOf(ToggleAFLImode)),
     MENUBUTT("&Import", 85, 'i', CommandOf(ToggleImport)),
+    MENUBUTT("MC", 40, 0, CommandOf(ToggleMCmode)),
     KEYOBJ(KEY_ESC, QuitCommand),
+    KEYOBJ(KEY_M, ToggleMCmode),
     KEYOBJ(KEY_PLUS_PAD, Pluser),
     KEYOBJ(KEY_MINUS_PAD, Minuser),
     KEYOBJ(KEY_SPACE, Spacer),
@@ -144,7 +148,7 @@ DIALOG Pixolithdialog[] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 86, "the panel has 86 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 88, "the panel has 88 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)
@@ -161,9 +165,11 @@ int my_button_proc(int msg, DIALOG *d, int c) {
 }
 
 void AFLIbuttonCol() {
-    DIALOG &button = Pixolithdialog[AFLIEntry];
-    button.fg = AFLImode ? 0xf0f0f0 : 0x404040;
-    button.bg = AFLImode ? 0x808080 : 0x000000;
+    for (const auto &[entry, on] : {std::pair<int, bool>{AFLIEntry, AFLImode}, {MCEntry, MCmode}}) {
+        DIALOG &button = Pixolithdialog[entry];
+        button.fg = on ? 0xf0f0f0 : 0x404040; // greyed while the mode is off
+        button.bg = on ? 0x808080 : 0x000000;
+    }
 }
 
 void PalButtColours() {

@@ -14,6 +14,7 @@ constexpr int BrightGridEntry = 29;   ///< the toggles, BrightGrid, TestClash, G
 constexpr int GridEntry = 31;         ///< the Grid toggle
 constexpr int AFLIEntry = 33;         ///< the AFLI toggle
 constexpr int ImportEntry = 34;       ///< the import-method toggle
+constexpr int MCEntry = 35;           ///< the multicolour toggle
 
 extern DIALOG Pixolithdialog[];      ///< the control panel
 extern DIALOG_PLAYER *player;        ///< the running control panel
@@ -22,7 +23,7 @@ extern int RButt;                    ///< mouse button seen by the buttons: 1 ri
 
 /// Procedure of every button: records the mouse button, then runs the button's command when clicked.
 int my_button_proc(int msg, DIALOG *d, int c);
-/// Colours the AFLI button for the current mode (without redrawing it).
+/// Colours the AFLI and multicolour buttons for the current mode (without redrawing them).
 void AFLIbuttonCol();
 /// Gives each palette button its colour from the palette.
 void PalButtColours();

@@ -7,6 +7,7 @@
 #include "files/AflFile.h"
 #include "files/DdFile.h"
 #include "files/HedFile.h"
+#include "files/MulticolourFile.h"
 #include "picture/BestPair.h"
 #include "files/FileBytes.h"
 #include "files/FileCommands.h"
@@ -39,8 +40,8 @@ constexpr char Help[] = R"(usage: pixolith-convert [options] INPUT OUTPUT
 
 Reads INPUT as Pixolith's "Load Picture" does and writes OUTPUT as its save and exports do, without a
 window. INPUT: a .pxb picture, a .prg C64 file (up to 9999 bytes hires, larger AFLI), a hires .art (.aas,
-.hpi), .dd or .hed file, an AFLI .afl file, or a .png or .bmp image imported under the clash mode (or by
-the best colour pair of each cell with --best). OUTPUT, by its extension or --format:
+.hpi), .dd or .hed file, an AFLI .afl file, a multicolour .koa (.kla) or .ocp (.mpic) file, or a .png or
+.bmp image imported under the clash mode (or by the best colour pair of each cell with --best). OUTPUT, by its extension or --format:
   .pxb  pxb  the picture file
   .prg  prg  the C64 data file (hires, or AFLI with --afli)
         exe  the C64 program that shows the picture with a caption, written as OUTPUT (name it .prg)
@@ -48,12 +49,18 @@ the best colour pair of each cell with --best). OUTPUT, by its extension or --fo
   .afl  afl  AFLI: eight colour screens at $4000, then the bitmap (16194 bytes)
   .dd   dd   hires: colour bytes at $5C00, then the bitmap (9218 bytes)
   .hed  hed  hires: bitmap at $2000, colour bytes at $4000 (9218 bytes)
+  .koa  koa  multicolour Koala: bitmap at $6000, screen, colour RAM, background (10003 bytes)
+  .ocp  ocp  multicolour Advanced Art Studio: bitmap at $2000 ... colour RAM at $4338 (10018 bytes)
   .png  png  the picture at 320 x 200 in the palette's colours, or with --preview the preview with the
              PAL television look, as the editor's PNG export writes it
 Extensions count as written: "PIC.PNG" is no .png.
 
 Options:
   --afli            AFLI mode: two colours per 8 x 1 slice; the AFLI data file or program
+  --multicolour     multicolour mode (also --multicolor): wide pixels, three colours a cell besides the
+                    background; an image is imported by wide pixels under the clash mode
+  --background N    with --multicolour: the background colour 0-15 (default 0); a .koa, .ocp or
+                    multicolour .pxb INPUT brings its own
   --clash N         clash mode of an image import: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET (default 4);
                     2 to 4 keep at most two colours per cell (AFLI: per slice)
   --palette FILE    the 16 colours of a .vpl palette file (default: the built-in colours)
@@ -61,7 +68,7 @@ Options:
   --best            an image: each cell (AFLI: slice) takes the pair of colours nearest its pixels in
                     CIE L*a*b*, whatever the clash mode
   --dither KIND     with --best: none (default), ordered (a 4 x 4 pattern) or diffusion
-  --format KIND     pxb, prg, exe, art, afl, dd, hed or png, whatever OUTPUT's extension
+  --format KIND     pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, whatever OUTPUT's extension
   --caption TEXT    the program's caption, at most 24 characters, shown in capitals
                     (default: OUTPUT's file name); with --format exe only
   --preview         PNG with the television look; with it:
@@ -89,7 +96,9 @@ Exit status: 0 written, 1 a file cannot be read or written, 2 a usage error.
 // What the command line asks for.
 struct Settings {
     bool afli = false, force = false, preview = false, help = false, version = false, best = false;
+    bool multicolour = false;
     int clash = NotGiven, border = NotGiven, crt = NotGiven, blur = NotGiven, brightness = NotGiven;
+    int background = NotGiven;
     const char *palette = nullptr, *caption = nullptr, *format = nullptr, *dither = nullptr;
     const char *input = nullptr, *output = nullptr;
 };
@@ -98,9 +107,14 @@ struct FlagOption {
     const char *name;
     bool Settings::*field;
 };
-const FlagOption Flags[] = {{"--afli", &Settings::afli},       {"--force", &Settings::force},
-                            {"--preview", &Settings::preview}, {"--best", &Settings::best},
-                            {"--help", &Settings::help},       {"--version", &Settings::version}};
+const FlagOption Flags[] = {{"--afli", &Settings::afli},
+                            {"--force", &Settings::force},
+                            {"--preview", &Settings::preview},
+                            {"--best", &Settings::best},
+                            {"--help", &Settings::help},
+                            {"--version", &Settings::version},
+                            {"--multicolour", &Settings::multicolour},
+                            {"--multicolor", &Settings::multicolour}};
 
 struct NumberOption {
     const char *name;
@@ -111,7 +125,8 @@ const NumberOption Numbers[] = {{"--clash", 0, 4, &Settings::clash},
                                 {"--border", 0, 15, &Settings::border},
                                 {"--crt", 0, 3, &Settings::crt},
                                 {"--blur", 0, 255, &Settings::blur},
-                                {"--brightness", 0, 255, &Settings::brightness}};
+                                {"--brightness", 0, 255, &Settings::brightness},
+                                {"--background", 0, 15, &Settings::background}};
 
 struct TextOption {
     const char *name;
@@ -160,10 +175,11 @@ template <FileStatus (*Save)(const char *)> FileStatus WriteWith(const Settings 
     return Save(settings.output);
 }
 
-const OutputKind Kinds[] = {{"pxb", true, WriteWith<SavePXB>}, {"prg", true, WriteWith<SavePRG>},
-                            {"exe", false, WriteExe},          {"art", true, WriteWith<SaveArt>},
-                            {"afl", true, WriteWith<SaveAfl>}, {"dd", true, WriteWith<SaveDd>},
-                            {"hed", true, WriteWith<SaveHed>}, {"png", true, WritePng}};
+const OutputKind Kinds[] = {
+    {"pxb", true, WriteWith<SavePXB>}, {"prg", true, WriteWith<SavePRG>}, {"exe", false, WriteExe},
+    {"art", true, WriteWith<SaveArt>}, {"afl", true, WriteWith<SaveAfl>}, {"dd", true, WriteWith<SaveDd>},
+    {"hed", true, WriteWith<SaveHed>}, {"png", true, WritePng},           {"koa", true, WriteWith<SaveKoala>},
+    {"ocp", true, WriteWith<SaveOcp>}};
 
 bool Is(const char *text, const char *name) {
     return std::strcmp(text, name) == 0;
@@ -250,18 +266,24 @@ std::string Unusable(const Settings &settings) {
     const OutputKind *kind = KindOf(settings);
     if (!PictureExtensionRead(settings.input))
         return std::string("INPUT \"") + settings.input +
-               "\" must end in .pxb, .prg, .art, .aas, .hpi, .afl, .dd, .hed, .png or .bmp";
+               "\" must end in .pxb, .prg, .art, .aas, .hpi, .afl, .dd, .hed, .koa, .kla, .ocp, .mpic, .png "
+               "or .bmp";
     if (settings.format && !kind)
-        return std::string("--format takes pxb, prg, exe, art, afl, dd, hed or png, not \"") +
+        return std::string("--format takes pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, not \"") +
                settings.format + "\"";
     if (!kind)
         return std::string("OUTPUT \"") + settings.output +
-               "\" must end in .pxb, .prg, .art, .afl, .dd, .hed or .png (or use --format)";
+               "\" must end in .pxb, .prg, .art, .afl, .dd, .hed, .koa, .ocp or .png (or use --format)";
     Dither dither = Dither::None;
     if (settings.dither && !DitherFromName(settings.dither, dither))
         return std::string("--dither takes none, ordered or diffusion, not \"") + settings.dither + "\"";
     if (settings.dither && !settings.best) return "--dither needs --best";
     if (settings.best && !IsImageInput(settings.input)) return "--best is for a .png or .bmp INPUT only";
+    if (settings.afli && settings.multicolour) return "--afli and --multicolour exclude each other";
+    if (settings.best && settings.multicolour) return "--best does not convert to multicolour yet";
+    if (settings.background != NotGiven && !settings.multicolour) return "--background needs --multicolour";
+    if (Is(kind->name, "exe") && settings.multicolour)
+        return "--format exe is not available in multicolour yet";
     if (settings.caption && !Is(kind->name, "exe")) return "--caption is for --format exe only";
     if (settings.caption && std::strlen(settings.caption) > static_cast<size_t>(EditCaption[1].d1))
         return "--caption takes at most " + std::to_string(EditCaption[1].d1) + " characters";
@@ -302,6 +324,8 @@ int Convert(const Settings &settings, std::ostream &err) {
     if (!settings.force && FileExists(settings.output))
         return FileError(err, "write", settings.output, Exists);
     AFLImode = settings.afli;
+    MCmode = settings.multicolour;
+    BackgroundCol = settings.background == NotGiven ? 0 : static_cast<unsigned char>(settings.background);
     Override(ClashTestMode, settings.clash);
     if (settings.palette) {
         int colours[16], problemLine = 0;

@@ -88,9 +88,31 @@ int ToggleBriGrid() {
 int ToggleAFLImode() {
     StopDispatcher();
     AFLImode = AFLImode ? 0 : 1;
+    const bool leftMulticolour = AFLImode && MCmode;
+    if (leftMulticolour) MCmode = 0; // the modes exclude each other
     AFLIbuttonCol();
+    if (leftMulticolour) {
+        object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
+        DetectClashes();
+        DispSelCol();
+    }
     ViewAndTexts(true);
     PrevDrawer();
+    SetTimer();
+    return Redraw;
+}
+
+int ToggleMCmode() {
+    StopDispatcher();
+    MCmode = MCmode ? 0 : 1;
+    if (MCmode) AFLImode = 0;
+    AFLIbuttonCol();
+    object_message(&Pixolithdialog[AFLIEntry], MSG_DRAW, 0);
+    object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
+    DetectClashes(); // the marks follow the rule in force
+    ViewAndTexts(true);
+    PrevDrawer();
+    DispSelCol();
     SetTimer();
     return Redraw;
 }
@@ -124,6 +146,7 @@ int Help() {
         "mouse->left:draw, right:rubber, middle:move, scroll:zoom",
         "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2",
         "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
+        "M - multicolour mode; its background: SHIFT+ALT+colour",
         "I - how Load Picture imports BMP and PNG images: EDIT the",
         "editor's own import under the clash mode, BEST the best",
         "colour pair of each cell, ORDER and DIFF. the best pair",

@@ -9,8 +9,10 @@ int ClashTest();
 int ToggleCRTemul();
 /// Brightness compensation of the pixel grid on or off.
 int ToggleBriGrid();
-/// Two colours per cell, or per 8x1 slice with the FLI strip (AFLI).
+/// Two colours per cell, or per 8x1 slice with the FLI strip (AFLI); AFLI on leaves multicolour mode.
 int ToggleAFLImode();
+/// Multicolour mode on or off (m): wide pixels, three colours a cell besides B; on, it leaves AFLI mode.
+int ToggleMCmode();
 /// Import method of Load Picture: the editor's own, best pair, best pair with ordered dither, with diffusion.
 /// Backwards with the right button or Shift.
 int ToggleImport();

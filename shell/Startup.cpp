@@ -176,14 +176,19 @@ void PlacePanelObjects() {
             PlaceObject(BrightGridEntry + q, MenuPosX - 100 * (q + 1) - 6 * Mag_min, MenuPosY + 100);
     }
     PlaceObject(AFLIEntry, Pixolithdialog[GridEntry].x + 45, Pixolithdialog[GridEntry].y);
-    // the import toggle: left of the other toggles, or narrow above their state texts in the compact layout
-    DIALOG &import = Pixolithdialog[ImportEntry];
+    // The import and multicolour toggles: left of the other toggles; in the compact layout narrow and half
+    // high, one above the other over the toggles' state texts.
+    DIALOG &import = Pixolithdialog[ImportEntry], &multicolour = Pixolithdialog[MCEntry];
     import.w = compact ? 40 : 85;
+    import.h = multicolour.h = compact ? 10 : 20;
     import.dp = const_cast<char *>(compact ? "&Imp" : "&Import");
-    if (compact)
-        PlaceObject(ImportEntry, PreviewPosX + FieldSizeX + 7, MenuPosY - 21);
-    else
+    if (compact) {
+        PlaceObject(ImportEntry, PreviewPosX + FieldSizeX + 7, MenuPosY - 22);
+        PlaceObject(MCEntry, PreviewPosX + FieldSizeX + 7, MenuPosY - 11);
+    } else {
         PlaceObject(ImportEntry, MenuPosX - 500 - 6 * Mag_min, MenuPosY + 100);
+        PlaceObject(MCEntry, MenuPosX - 545 - 6 * Mag_min, MenuPosY + 100);
+    }
 }
 
 void SizeGUI() {
@@ -262,6 +267,9 @@ static void ReadPath(const char *key, char *buffer) {
 void ReadConfig() {
     GridMode = ReadSetting("gridmode", 1, 0, 2);
     AFLImode = ReadSetting("AFLImode", 0, INT32_MIN, INT32_MAX) != 0;
+    MCmode =
+        !AFLImode && ReadSetting("multicolour", 0, INT32_MIN, INT32_MAX) != 0; // the modes exclude each other
+    BackgroundCol = static_cast<unsigned char>(ReadSetting("background", 0, 0, 15));
     ClashTestMode = ReadSetting("clashtestmode", 4, 0, 4);
     EnableBriGrid = ReadSetting("enablebrigrid", 1, 0, 1);
     CRTmode = ReadSetting("CRTmode", 1, 0, 3);
@@ -278,6 +286,8 @@ void ReadConfig() {
 void WriteConfig() {
     set_config_int("settings", "gridmode", GridMode);
     set_config_int("settings", "AFLImode", AFLImode ? 1 : 0);
+    set_config_int("settings", "multicolour", MCmode ? 1 : 0);
+    set_config_int("settings", "background", BackgroundCol);
     set_config_int("settings", "clashtestmode", ClashTestMode);
     set_config_int("settings", "enablebrigrid", EnableBriGrid);
     set_config_int("settings", "CRTmode", CRTmode);

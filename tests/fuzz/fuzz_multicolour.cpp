@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         }
         const bool multicolour = picture.multicolour == 1 && picture.background <= 15;
-        if (hires ? picture.multicolour != Untouched : !multicolour || picture.border != Untouched) std::abort();
+        if (hires ? picture.multicolour != Untouched : !multicolour || picture.border != Untouched)
+            std::abort();
         picture.border = 0;
         if (!ColoursValid(picture, false)) std::abort();
     }

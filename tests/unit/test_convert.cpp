@@ -134,8 +134,8 @@ class ConvertTest : public ::testing::Test {
         kept.Keep(BmpData, BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, DrawCol2, AFLImode, ClashTestMode,
                   C64Palette, CRTmode, PALblur, Brightness, PreviewZoom, GridMode, EnableBriGrid, ExeCaption,
                   SAVEpath, VPLpath, UndoPointer, UndoBase, RedoMax, MagnifyFactor, Mag_min, GridSizeX,
-                  GridSizeY, PreviewPosX, PreviewPosY, GuiSizeX, GuiSizeY, ImportMethod,
-                  Pixolithdialog[BlurSliderEntry].d2, Pixolithdialog[BrightSliderEntry].d2);
+                  GridSizeY, PreviewPosX, PreviewPosY, GuiSizeX, GuiSizeY, ImportMethod, MCmode,
+                  BackgroundCol, Pixolithdialog[BlurSliderEntry].d2, Pixolithdialog[BrightSliderEntry].d2);
     }
 
     // Diagonal stripes of all 16 colours: every cell and every slice holds more than two.
@@ -548,10 +548,16 @@ TEST_F(ConvertTest, UsageErrorsSayWhatIsWrong) {
         {{in, out, out}, "give one INPUT and one OUTPUT file"},
         {{}, "give one INPUT and one OUTPUT file"},
         {{Path("pic.gif"), out}, "INPUT \"" + Path("pic.gif") + "\" must end in .pxb, .prg, .art"},
-        {{Path("PIC.PXB"), out}, "must end in .pxb, .prg, .art, .aas, .hpi, .afl, .dd, .hed, .png or .bmp"},
+        {{Path("PIC.PXB"), out},
+         "must end in .pxb, .prg, .art, .aas, .hpi, .afl, .dd, .hed, .koa, .kla, .ocp, .mpic, .png or .bmp"},
         {{in, Path("out.gif")}, "OUTPUT \"" + Path("out.gif") + "\" must end in .pxb, .prg, .art"},
-        {{in, Path("OUT.PNG")}, "must end in .pxb, .prg, .art, .afl, .dd, .hed or .png"},
-        {{"--format", "gif", in, out}, "--format takes pxb, prg, exe, art, afl, dd, hed or png, not \"gif\""},
+        {{in, Path("OUT.PNG")}, "must end in .pxb, .prg, .art, .afl, .dd, .hed, .koa, .ocp or .png"},
+        {{"--format", "gif", in, out},
+         "--format takes pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, not \"gif\""},
+        {{"--afli", "--multicolour", in, out}, "--afli and --multicolour exclude each other"},
+        {{"--background", "3", in, out}, "--background needs --multicolour"},
+        {{"--multicolor", "--background", "16", in, out}, "--background takes a whole number from 0 to 15"},
+        {{"--multicolour", "--format", "exe", in, out}, "--format exe is not available in multicolour yet"},
         {{"--best", "--dither", "wild", Path("pic.png"), out}, "--dither takes none, ordered or diffusion"},
         {{"--dither", "ordered", Path("pic.png"), out}, "--dither needs --best"},
         {{"--best", in, out}, "--best is for a .png or .bmp INPUT only"},
@@ -610,6 +616,30 @@ TEST_F(ConvertTest, EachImportMethodGivesTheConvertersPicture) {
         EXPECT_TRUE(std::equal(converted.begin() + 1, converted.end() - 3, imported.begin() + 1))
             << "the pixels differ";
     }
+}
+
+// Multicolour through the converter: an image imported by wide pixels with the background given, written
+// as Koala and Advanced Art Studio files that read back as the same picture and B; a .koa read sets the
+// mode by itself.
+TEST_F(ConvertTest, MulticolourFilesAndTheImportByWidePixels) {
+    ASSERT_EQ(Run({"--multicolour", "--background", "9", "--clash", "0", Path("pic.png"), Path("wide.koa")}),
+              0)
+        << complaint;
+    const Bytes koala = Read(Path("wide.koa"));
+    ASSERT_EQ(koala.size(), 10003u);
+    EXPECT_EQ(koala[10002], 9) << "the background";
+    ASSERT_EQ(Run({Path("wide.koa"), Path("wide.ocp")}), 0) << complaint;
+    const Bytes ocp = Read(Path("wide.ocp"));
+    ASSERT_EQ(ocp.size(), 10018u);
+    EXPECT_EQ(ocp[9002], 9);
+    EXPECT_EQ(ocp[9003], 9);
+    ASSERT_EQ(Run({Path("wide.ocp"), Path("wide.pxb")}), 0) << complaint;
+    const Bytes stream = Read(Path("wide.pxb"), true);
+    ASSERT_EQ(stream.size(), static_cast<size_t>(PxbSize + 6)) << "the multicolour trailer";
+    EXPECT_EQ(stream.back(), 9);
+    for (int x = 0; x < FieldSizeX; x += 2) // every wide pixel is a pair of equal pixels
+        for (int y = 0; y < FieldSizeY; y++)
+            ASSERT_EQ(stream[1 + 200 * x + y], stream[1 + 200 * (x + 1) + y]) << x << ", " << y;
 }
 
 // The converter's side of hostile names and files: names are byte strings, nothing blocks on a FIFO, "--"

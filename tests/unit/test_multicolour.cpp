@@ -10,6 +10,7 @@
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
+#include "picture/RasterConv.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,8 @@ TEST_F(MulticolourFiles, KoalaAndOcpRoundTripWithTheirBlocksWhereTheLayoutSays) 
         const Bytes bytes = FileContents(path);
         ASSERT_EQ(c.size, bytes.size());
         EXPECT_EQ(c.layout.loadAddress, bytes[0] | bytes[1] << 8);
-        EXPECT_EQ(Bytes(bitmap, bitmap + 8), Bytes(bytes.begin() + c.bitmap + 8 * cell, bytes.begin() + c.bitmap + 8 * cell + 8));
+        EXPECT_EQ(Bytes(bitmap, bitmap + 8),
+                  Bytes(bytes.begin() + c.bitmap + 8 * cell, bytes.begin() + c.bitmap + 8 * cell + 8));
         EXPECT_EQ(screen, bytes[c.screen + cell]);
         EXPECT_EQ(colourRAM, bytes[c.colourRAM + cell]);
         for (size_t at : c.background) EXPECT_EQ(6, bytes[at]) << "the background at " << at;
@@ -267,5 +269,37 @@ TEST_F(MulticolourFiles, TheNativeFileKeepsTheModeAndBAndAHiresOneIsUnchanged) {
     StorePicture(*read);
     EXPECT_EQ(1, MCmode) << "loading it switches to multicolour";
     EXPECT_EQ(6, BackgroundCol);
+}
+
+// An image in multicolour mode: each wide pixel takes the colour nearest to the mean of its two pixels;
+// in clash mode " OFF " exactly, in " SET " every cell keeps at most three free colours besides B.
+TEST_F(Multicolour, AnImageIsImportedByWidePixels) {
+    std::copy(palette, palette + 16, C64Palette);
+    BITMAP *image = create_bitmap_ex(24, 16, 8);
+    for (int x = 0; x < 16; x += 2)
+        for (int y = 0; y < 8; y++) {
+            // wide pixel k: the left pixel in colour k, the right one a shade off it
+            const int colour = C64Palette[(x / 2 + y) % 16];
+            putpixel(image, x, y, colour);
+            putpixel(image, x + 1, y, colour ^ 0x030303);
+        }
+    for (const int mode : {0, 4}) {
+        SCOPED_TRACE("clash mode " + std::to_string(mode));
+        ClashTestMode = mode;
+        DrawCol2 = 0;
+        InitBmp();
+        ConvBackBMP(image);
+        unsigned char free[16];
+        for (int x = 0; x < 16; x += 2)
+            for (int y = 0; y < 8; y++) {
+                EXPECT_EQ(BmpPixel(x, y), BmpPixel(x + 1, y)) << "a pair of " << x << ", " << y;
+                if (mode == 0) EXPECT_EQ((x / 2 + y) % 16, BmpPixel(x, y)) << x << ", " << y;
+            }
+        if (mode == 4) {
+            EXPECT_LE(FreeColours(0, 0, free), 3);
+            EXPECT_LE(FreeColours(8, 0, free), 3);
+        }
+    }
+    destroy_bitmap(image);
 }
 } // namespace

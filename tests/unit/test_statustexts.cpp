@@ -237,7 +237,7 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          3,
          0,
          3,
-         {{381, 519, TextCol, 0, "DIFF."}, // right of the narrow "Imp" button
+         {{381, 518, TextCol, 0, "DIFF."}, // right of the narrow "Imp" button
           {337, 540, TextCol, 0, "BOTH "},
           {337, 562, TextCol, 0, "SLICE"},
           {337, 584, TextCol, 0, "REUSE"},
@@ -249,7 +249,7 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          1,
          1,
          1,
-         {{381, 519, TextCol, 0, "BEST "},
+         {{381, 518, TextCol, 0, "BEST "},
           {337, 540, TextCol, 0, "GRID "},
           {337, 562, TextCol, 0, "OFF-A"},
           {337, 584, TextCol, 0, "TEST "},
