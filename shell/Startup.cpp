@@ -230,20 +230,15 @@ static bool SeparateSections(std::vector<unsigned char> &text) {
     return changed;
 }
 
-// The library keeps the configuration as UTF-8 and converts it from and to the text format in force; the
-// paths in it are the byte strings of the file names, so it is read and written without a conversion.
-static void WithoutConversion(void (*use)(const char *), const char *path) {
-    set_uformat(U_UTF8);
-    use(path);
-    set_uformat(U_ASCII);
-}
-
 void OpenConfigFile(const char *path) {
     CreateConfigIfMissing(path);
     std::vector<unsigned char> text;
     if (ReadFileBytes(path, false, text) == FileOk && SeparateSections(text))
         WriteFileSafely(path, false, text);
-    WithoutConversion(set_config_file, path);
+    // The library reads the file as UTF-8 into the single-byte text format and writes it back the same way,
+    // so a path comes back as the bytes it was. (Its reading without that conversion was tried: it loops
+    // for ever on some broken UTF-8 and writes past its buffers on other texts.)
+    set_config_file(path);
 }
 
 // An integer setting: the default when the key is missing or not a number, else clamped into its range.
@@ -296,7 +291,7 @@ void WriteConfig() {
     set_config_int("settings", "importmethod", ImportMethod);
     set_config_string("paths", "savepath", SAVEpath);
     set_config_string("paths", "vplpath", VPLpath);
-    WithoutConversion([](const char *) { flush_config_file(); }, nullptr);
+    flush_config_file();
 }
 
 // ---------------------------------------------------------------- bitmaps

@@ -36,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         StartWithoutDisplay(1, 1);
         started = true;
     }
-    set_uformat(U_UTF8); // the editor reads its file as UTF-8, without a conversion
     set_config_data(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    set_uformat(U_ASCII);
     ReadConfig();
     const Range ranges[] = {{GridMode, 0, 2}, {ClashTestMode, 0, 4}, {EnableBriGrid, 0, 1},
                             {CRTmode, 0, 3},  {PALblur, 0, 255},     {Brightness, 0, 255}};
