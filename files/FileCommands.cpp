@@ -204,6 +204,9 @@ bool LoadFile() {
         return false;
     }
     MarkSaved();
+    AFLIbuttonCol(); // a multicolour file switches the mode
+    object_message(&Pixolithdialog[AFLIEntry], MSG_DRAW, 0);
+    object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
     ShowFileName();
     return true;
 }
