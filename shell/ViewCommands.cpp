@@ -12,6 +12,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int ViewRegion = 0, PreviewRegion = 1; // regions of CheckRange
 
@@ -95,13 +97,18 @@ void EdgeKey(int &edge, int edgeValue, int &origin, int originValue) {
         origin = originValue;
 }
 
-// The arrow keys: with Ctrl the selection's start edge moves one pixel, with Alt its end edge, staying
-// within 0..field; otherwise the view scrolls one cell, up to the origin limit of the field.
+// A selection edge moves by a pixel, in multicolour mode by a wide pixel.
+int PixelStep() {
+    return MCmode ? 2 : 1;
+}
+
+// The arrow keys: with Ctrl the selection's start edge moves one pixel (a wide one across), with Alt its end
+// edge, staying within 0..field; otherwise the view scrolls one cell, up to the origin limit of the field.
 void ArrowKey(int &startEdge, int &endEdge, int &origin, int step, int field, int viewSize) {
     if (Held(KB_CTRL_FLAG | KB_ALT_FLAG)) {
         int &edge = Held(KB_CTRL_FLAG) ? startEdge : endEdge;
         const bool room = step < 0 ? edge > 0 : edge < field;
-        SetSelectionEdge(edge, room ? edge + step : edge);
+        SetSelectionEdge(edge, room ? std::clamp(edge + step, 0, field) : edge);
     } else if (step < 0) {
         origin = origin < 9 ? 0 : origin - 8;
     } else {
@@ -151,10 +158,10 @@ void NavigationKey(int key) {
         EdgeKey(SelectionEndY, FieldSizeY - 1, GridInPosY, FieldSizeY - GridSizeY / MagnifyFactor);
         break;
     case KEY_LEFT:
-        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, -1, FieldSizeX, GridSizeX);
+        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, -PixelStep(), FieldSizeX, GridSizeX);
         break;
     case KEY_RIGHT:
-        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, 1, FieldSizeX, GridSizeX);
+        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, PixelStep(), FieldSizeX, GridSizeX);
         break;
     case KEY_UP:
         ArrowKey(SelectionStartY, SelectionEndY, GridInPosY, -1, FieldSizeY, GridSizeY);

@@ -139,6 +139,7 @@ TEST_F(NavigationTest, CtrlAndAltKeysMoveTheSelectionEdges) {
     struct Case {
         int key, shifts;
         int before[4], after[4]; // start x, start y, end x, end y
+        int multicolour = 0;
     };
     const int ctrl = KB_CTRL_FLAG, alt = KB_ALT_FLAG;
     const Case cases[] = {
@@ -156,10 +157,15 @@ TEST_F(NavigationTest, CtrlAndAltKeysMoveTheSelectionEdges) {
         {KEY_END, alt, {10, 20, 100, 150}, {10, 20, 319, 150}},
         {KEY_PGUP, alt, {10, 20, 100, 150}, {10, 0, 100, 150}},
         {KEY_PGDN, alt, {10, 20, 100, 150}, {10, 20, 100, 199}},
-        {KEY_HOME, ctrl, {10, 20, 100, 150}, {10, 20, 100, 150}}, // Ctrl alone: Home moves the view
+        {KEY_HOME, ctrl, {10, 20, 100, 150}, {10, 20, 100, 150}},   // Ctrl alone: Home moves the view
+        {KEY_LEFT, ctrl, {10, 20, 100, 150}, {8, 20, 100, 150}, 1}, // multicolour: a wide pixel
+        {KEY_RIGHT, alt, {10, 20, 100, 150}, {10, 20, 102, 150}, 1},
+        {KEY_LEFT, ctrl, {1, 20, 100, 150}, {0, 20, 100, 150}, 1}, // not past the edge
+        {KEY_UP, alt, {10, 20, 100, 150}, {10, 20, 100, 149}, 1},  // rows stay single
     };
     for (const Case &c : cases) {
         View(6, 40, 40);
+        MCmode = static_cast<unsigned char>(c.multicolour);
         SelectionStartX = c.before[0];
         SelectionStartY = c.before[1];
         SelectionEndX = c.before[2];
@@ -171,6 +177,7 @@ TEST_F(NavigationTest, CtrlAndAltKeysMoveTheSelectionEdges) {
         EXPECT_EQ(GridInPosX, c.key == KEY_HOME && c.shifts == ctrl ? 0 : 40) << "key " << c.key;
         EXPECT_EQ(GridInPosY, 40) << "key " << c.key;
     }
+    MCmode = 0;
 }
 
 TEST_F(NavigationTest, WheelZoomKeepsThePicturePixelUnderThePointer) {
