@@ -351,18 +351,30 @@ class Session:
 
     # ------------------------------------------------------------ input
 
-    def key(self, name, modifiers=()):
+    def key(self, name, modifiers=(), until=None, what="the effect of the key"):
         """Presses a key, holding modifiers long enough for the editor to see them. One xdotool run presses
-        and releases everything, so that on a busy machine a slow start of a second process cannot hold
-        the key into the server's auto-repeat."""
+        and releases the key, so that on a busy machine a slow start of a second process cannot hold it
+        into the server's auto-repeat. The editor reads the modifiers when it handles the key: with until,
+        they stay down until the editor shows the effect (the screenshot is returned)."""
+        if until is not None and modifiers:
+            self.run(["xdotool"] + [word for m in modifiers for word in ("keydown", m, "sleep", "0.05")])
+            try:
+                self.run(["xdotool", "keydown", name, "sleep", "0.1", "keyup", name])
+                return self.wait_screen(until, what=what)
+            finally:
+                self.run(["xdotool"] + [word for m in reversed(modifiers) for word in ("keyup", m)])
+                time.sleep(0.05)
         command = ["xdotool"]
         for modifier in modifiers:
             command += ["keydown", modifier, "sleep", "0.08"]
         command += ["keydown", name, "sleep", "0.1", "keyup", name]
-        for modifier in modifiers:
-            command += ["sleep", "0.08", "keyup", modifier]
+        if modifiers:
+            command += ["sleep", "0.5"]  # held on after the key (modifiers do not repeat) for a busy editor
+        for modifier in reversed(modifiers):
+            command += ["keyup", modifier]
         self.run(command)
         time.sleep(0.05)
+        return self.wait_screen(until, what=what) if until is not None else None
 
     def move(self, x, y):
         self.run(["xdotool", "mousemove", str(x), str(y)])

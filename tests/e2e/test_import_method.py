@@ -7,7 +7,7 @@ import os
 
 import harness
 from harness import run_command, wait_for
-from test_files import FileTest, alert_only, picture_with, pxb_picture, read_bytes, unpack
+from test_files import FileTest, alert_only, in_colours, picture_with, pxb_picture, read_bytes, unpack, view_picture
 from test_panel import read_text
 
 IMPORT_BUTTON = (561, 999, 85, 20)  # left of "CRT emul." at magnification 4
@@ -55,7 +55,7 @@ class ImportMethod(FileTest):
         self.choose(2, lambda: self.click_import(1), "a left click")
         self.choose(3, lambda: self.click_import(1), "another left click")
         self.choose(2, lambda: self.click_import(3), "a right click")
-        self.choose(1, lambda: s.key("i", ["shift"]), "Shift+i")
+        s.key("i", ["shift"], until=self.shows_method(1), what="'BEST ' after Shift+i")
         self.choose(2, lambda: s.key("i"), "the key i again")
 
         s.key("F2")  # a stroke first, for the undo to come back to
@@ -64,8 +64,8 @@ class ImportMethod(FileTest):
         s.key("l")
         self.enter_path("pic.png")
         self.wait_view(self.converted(2), "the converter's picture with ordered dither")
-        s.key("z", ["ctrl"])
-        self.wait_view(before, "the picture before the import after one undo")
+        s.key("z", ["ctrl"], until=lambda sc: view_picture(sc) == in_colours(before),
+              what="the picture before the import after one undo")
         self.quit()
         with open(os.path.join(s.folder, "Pixolith.cfg")) as f:
             self.assertIn("importmethod = 2\n", f.read())

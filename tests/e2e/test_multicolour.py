@@ -65,8 +65,7 @@ class Multicolour(FileTest):
                       "the grey of the cell turned cyan")
 
         # B by Shift+Alt+5, then by Shift+Alt and a click on palette button 7; shown beside the swatches.
-        s.key("5", ["shift", "alt"])
-        s.wait_screen(lambda sc: sc.pixel(*B_SWATCH) == PALETTE[GREEN], what="B green by the key")
+        s.key("5", ["shift", "alt"], until=lambda sc: sc.pixel(*B_SWATCH) == PALETTE[GREEN], what="B green by the key")
         s.click(*PALETTE_BUTTON[YELLOW], modifiers=["shift", "alt"])  # the button acts at its release
         s.move_away()
         s.wait_screen(lambda sc: sc.pixel(*B_SWATCH) == PALETTE[YELLOW], what="B yellow by the mouse")

@@ -7,7 +7,7 @@ import signal
 
 import harness
 from harness import wait_for
-from test_files import FileTest, alert_only, no_box, picture_with
+from test_files import FileTest, alert_only, in_colours, no_box, picture_with, view_picture
 from test_palette_png import alert_says
 
 RECOVERY = "Pixolith.recovery"
@@ -51,8 +51,8 @@ class Recovery(FileTest):
         s.key("y")
         s.wait_drawn()
         self.wait_view(painted, "the recovered picture")
-        s.key("z", ["ctrl"])
-        self.wait_view(picture_with(()), "the start-up picture after one undo")
+        s.key("z", ["ctrl"], until=lambda sc: view_picture(sc) == in_colours(picture_with(())),
+              what="the start-up picture after one undo")
         self.quit()
 
     def test_no_sets_the_file_aside_and_the_start_goes_on(self):
