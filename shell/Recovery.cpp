@@ -7,6 +7,7 @@
 #include "files/RecoveryFile.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
+#include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 
 #include <allegro.h>
@@ -144,6 +145,9 @@ void RestoreRecovery() {
     StorePicture(offered->picture);
     AFLImode = offered->afli;
     MCmode = offered->picture.multicolour;
+    AFLIbuttonCol();
+    object_message(&Pixolithdialog[AFLIEntry], MSG_DRAW, 0);
+    object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
     DrawCol1 = offered->drawCol1;
     DrawCol2 = offered->drawCol2;
     std::snprintf(ExeCaption, sizeof ExeCaption, "%s", offered->caption.c_str());
