@@ -3,6 +3,8 @@
 
 #include "picture/Picture.h"
 
+#include <string>
+
 /// Number of distinct colours among the pixels of the w x h block whose top-left pixel is (x0, y0).
 inline int CountColours(int x0, int y0, int w, int h) {
     bool seen[256] = {};
@@ -24,4 +26,21 @@ inline void PaintCell(int x0, int y0, const char *const rows[8]) {
             BmpPixel(x0 + b, y0 + r) =
                 static_cast<unsigned char>(digit <= '9' ? digit - '0' : digit - 'a' + 10);
         }
+}
+
+/// The cell's 8 rows of 8 hex digits, each followed by a blank, as PaintCell takes them.
+inline std::string Rows(const char *const rows[8]) {
+    std::string text;
+    for (int r = 0; r < 8; r++) text += std::string(rows[r]) + " ";
+    return text;
+}
+
+/// The cell whose top-left pixel is (x0, y0) as Rows gives it.
+inline std::string ReadCell(int x0, int y0) {
+    std::string text;
+    for (int r = 0; r < 8; r++) {
+        for (int b = 0; b < 8; b++) text += "0123456789abcdef"[BmpPixel(x0 + b, y0 + r) & 15];
+        text += " ";
+    }
+    return text;
 }

@@ -34,21 +34,6 @@ Cell Five    = {"11223344", "55000000", "00000000", "00000000", "00000000", "000
 Cell Unequal = {"11200000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000", "00000000"};
 // clang-format on
 
-std::string ReadCell(int x0, int y0) {
-    std::string text;
-    for (int r = 0; r < 8; r++) {
-        for (int b = 0; b < 8; b++) text += "0123456789abcdef"[BmpPixel(x0 + b, y0 + r) & 15];
-        text += " ";
-    }
-    return text;
-}
-
-std::string Rows(const char *const rows[8]) {
-    std::string text;
-    for (int r = 0; r < 8; r++) text += std::string(rows[r]) + " ";
-    return text;
-}
-
 class Multicolour : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -44,21 +44,6 @@ Cell Strip        = {"f1230000", "ffffffff", "ffffffff", "ffffffff", "ffffffff",
 Cell StripFour    = {"f1230004", "ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff", "ffffffff"};
 // clang-format on
 
-std::string Rows(const char *const rows[8]) {
-    std::string text;
-    for (int r = 0; r < 8; r++) text += std::string(rows[r]) + " ";
-    return text;
-}
-
-std::string ReadCell(int x0, int y0) {
-    std::string text;
-    for (int r = 0; r < 8; r++) {
-        for (int b = 0; b < 8; b++) text += "0123456789abcdef"[BmpPixel(x0 + b, y0 + r) & 15];
-        text += " ";
-    }
-    return text;
-}
-
 class Plotting : public ::testing::Test {
   protected:
     void SetUp() override {
