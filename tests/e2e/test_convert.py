@@ -113,6 +113,26 @@ class WithoutADisplay(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(read_bytes(out)[:2], bytes([0x00, 0x40]), "the AFLI data file loads at $4000")
 
+    def test_hostile_inputs_names_of_any_characters_and_multicolour_files(self):
+        fifo = self.path("pipe.pxb")
+        os.mkfifo(fifo)
+        result = convert([fifo, self.path("never.prg")], self.env)  # must not wait for a writer
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, 'pixolith-convert: cannot read "%s": It is not a regular file.\n' % fifo))
+        os.remove(fifo)
+
+        folder = self.path("Ordner-ß-图")
+        os.mkdir(folder)
+        wide = os.path.join(folder, "Straße-🎨.koa")
+        result = convert(["--multicolour", "--background", "9", "--", self.picture, wide], self.env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(os.listdir(folder), ["Straße-🎨.koa"], "written under its own name")
+        koala = read_bytes(wide)
+        self.assertEqual((len(koala), koala[:2], koala[10002]), (10003, bytes([0x00, 0x60]), 9))
+        result = convert([wide, self.path("back.pxb")], self.env)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(unpack(read_bytes(self.path("back.pxb")))[PXB_SIZE:], b"PXMC" + bytes([1, 9]))
+
 
 if __name__ == "__main__":
     harness.run()

@@ -428,7 +428,12 @@ class Sliders(PanelTest):
 
 HELP_LINES = ["mouse->left:draw, right:rubber, middle:move, scroll:zoom",
               "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2",
-              "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode"]
+              "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
+              "M - multicolour mode; its background: SHIFT+ALT+colour",
+              "I - how Load Picture imports BMP and PNG images: EDIT the",
+              "editor's own import under the clash mode, BEST the best",
+              "colour pair of each cell, ORDER and DIFF. the best pair",
+              "dithered. Dither photographs; EDIT or BEST pixel art, logos"]
 
 
 def help_top(screen):
