@@ -1,4 +1,5 @@
-// The best-pair conversion of a photograph beside its floor, every pixel read and converted to L*a*b* once.
+// The best-pair conversion of a photograph beside its floor, every pixel read and converted to L*a*b* once,
+// and the best multicolour conversion of the same photograph beside the hires one.
 // The editor's import of the same photograph is BM_ConvBackBMP (bench_colourrules.cpp).
 #include "Headless.h"
 #include "RoseImage.h"
@@ -9,13 +10,14 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-// Pins what the conversion reads besides the photograph: the mode and the FLI strip colours.
+// Pins what the conversion reads besides the photograph: the modes and the FLI strip colours.
 bool SetUpRose(benchmark::State &state, int afli) {
     if (!SharedRose()) {
         state.SkipWithError("/usr/bin/convert could not make the rose picture");
         return false;
     }
     AFLImode = static_cast<unsigned char>(afli);
+    MCmode = 0;
     FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
     return true;
 }
@@ -41,7 +43,20 @@ void BM_ConvBestPair(benchmark::State &state) {
     }
     AFLImode = 0;
 }
+
+// Arguments: dither (0 none, 1 ordered, 2 diffusion), B (-1 searched over all 16, else that colour).
+void BM_ConvBestMulticolour(benchmark::State &state) {
+    if (!SetUpRose(state, 0)) return;
+    MCmode = 1;
+    const auto dither = static_cast<Dither>(state.range(0));
+    for (auto _ : state) {
+        ConvBestMulticolour(SharedRose(), dither, static_cast<int>(state.range(1)));
+        benchmark::ClobberMemory();
+    }
+    MCmode = 0;
+}
 } // namespace
 
 BENCHMARK(BM_RoseToLab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConvBestPair)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConvBestMulticolour)->ArgsProduct({{0, 1, 2}, {-1, 0}})->Unit(benchmark::kMicrosecond);

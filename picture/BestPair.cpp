@@ -171,20 +171,21 @@ int MixLevel(const Colours &colours, Pair pair, const LabColour &lab) {
     return best;
 }
 
-// The ordered dither: the second colour where the pixel's mix level is above its Bayer rank.
-unsigned char OrderedPick(const Colours &colours, Pair pair, const LabColour &lab, int x, int y) {
-    return MixLevel(colours, pair, lab) > Bayer4[y % 4][x % 4] ? pair.second : pair.first;
+// The ordered dither: the second colour where the pixel's mix level is above the Bayer rank of (x, y).
+unsigned char OrderedPick(Pair pair, int mixLevel, int x, int y) {
+    return mixLevel > Bayer4[y % 4][x % 4] ? pair.second : pair.first;
 }
 
 // Floyd-Steinberg error diffusion in linear light, row by row. A pixel wants the light of its mix level plus
 // the error passed to it, takes the nearer colour of its pair to that, and passes on what it missed along the
 // way between the two (the rest no colour of the pair could make up): 7/16 to the right, 3/16 down left,
-// 5/16 down, 1/16 down right. Errors cross unit borders; those leaving the picture are dropped.
+// 5/16 down, 1/16 down right. Errors cross unit borders; those leaving the picture are dropped. In
+// multicolour x counts wide pixels.
 class Diffusion {
   public:
-    unsigned char Take(const Colours &colours, Pair pair, const LabColour &lab, int x) {
+    unsigned char Take(const Colours &colours, Pair pair, int mixLevel, int x) {
         const LinearRGB &a = colours.paletteLight[pair.first], &b = colours.paletteLight[pair.second];
-        const float level = static_cast<float>(MixLevel(colours, pair, lab)) / MixSteps;
+        const float level = static_cast<float>(mixLevel) / MixSteps;
         const float place = PlaceBetween(a, b, Mix(a, b, level) + thisRow[x + 1]);
         const unsigned char chosen = place > 0.5f ? pair.second : pair.first;
         const float missed = std::clamp(place, 0.0f, 1.0f) - (chosen == pair.second ? 1.0f : 0.0f);
@@ -223,12 +224,157 @@ void DrawPixels(const Colours &colours, const std::vector<Pair> &pairs, int rows
                 BmpPixel(x, y) = Nearer(colours, pair, colours.lab[i]);
                 break;
             case Dither::Ordered:
-                BmpPixel(x, y) = OrderedPick(colours, pair, colours.lab[i], x, y);
+                BmpPixel(x, y) = OrderedPick(pair, MixLevel(colours, pair, colours.lab[i]), x, y);
                 break;
             case Dither::Diffusion:
-                BmpPixel(x, y) = diffusion.Take(colours, pair, colours.lab[i], x);
+                BmpPixel(x, y) = diffusion.Take(colours, pair, MixLevel(colours, pair, colours.lab[i]), x);
                 break;
             }
+        }
+        diffusion.NextRow();
+    }
+}
+// Multicolour: a cell's 4 x 8 wide pixels, the colour B every cell shares and the three of its own.
+constexpr int WidePixels = ChrSizeX / 2 * ChrSizeY; ///< wide pixels of a multicolour cell
+constexpr int SetSize = 4;                          ///< colours of a multicolour cell: B and three more
+
+// A multicolour cell's colours, B first; a wide pixel takes the first nearest.
+struct ColourSet {
+    unsigned char colour[SetSize];
+};
+
+// A wide pixel's difference to a colour: its left pixel's plus its right pixel's.
+float WideDifference(const LabColour &left, const LabColour &right, const LabColour &colour) {
+    return DeltaE76(left, colour) + DeltaE76(right, colour);
+}
+
+// The two raster pixels of wide pixel p of the cell whose top-left pixel is (x0, y0), p counting row by row.
+const LabColour &LeftOf(const Colours &colours, int x0, int y0, int p) {
+    return colours.lab[(y0 + p / (ChrSizeX / 2)) * FieldSizeX + x0 + 2 * (p % (ChrSizeX / 2))];
+}
+const LabColour &RightOf(const Colours &colours, int x0, int y0, int p) {
+    return (&LeftOf(colours, x0, y0, p))[1];
+}
+
+// For every choice of B, the least summed difference of a cell and its three other colours.
+struct CellChoice {
+    float cost[16];
+    unsigned char others[16][SetSize - 1];
+};
+
+// Tries every set of four colours on the cell: a set's sum serves each of its four members as B, and a cell
+// needing fewer colours loses nothing to a fourth. The first set of least sum wins, sets counted in order.
+CellChoice ChooseCellColours(const Colours &colours, int x0, int y0) {
+    float difference[16][WidePixels]; // [colour][wide pixel]
+    for (int p = 0; p < WidePixels; p++)
+        for (int c = 0; c < 16; c++)
+            difference[c][p] = WideDifference(LeftOf(colours, x0, y0, p), RightOf(colours, x0, y0, p),
+                                              colours.paletteLab[c]);
+    static thread_local float nearerOfTwo[16][16][WidePixels]; // [i][j], i < j: the nearer of i and j
+    for (int i = 0; i < 16; i++)
+        for (int j = i + 1; j < 16; j++)
+            for (int p = 0; p < WidePixels; p++)
+                nearerOfTwo[i][j][p] = std::min(difference[i][p], difference[j][p]);
+    CellChoice choice;
+    std::fill(std::begin(choice.cost), std::end(choice.cost), std::numeric_limits<float>::infinity());
+    for (int a = 0; a < 16; a++)
+        for (int b = a + 1; b < 16; b++)
+            for (int c = b + 1; c < 16; c++)
+                for (int d = c + 1; d < 16; d++) {
+                    const float sum = NearerSum(nearerOfTwo[a][b], nearerOfTwo[c][d], WidePixels);
+                    const unsigned char set[SetSize] = {
+                        static_cast<unsigned char>(a), static_cast<unsigned char>(b),
+                        static_cast<unsigned char>(c), static_cast<unsigned char>(d)};
+                    for (int m = 0; m < SetSize; m++) {
+                        if (!(sum < choice.cost[set[m]])) continue;
+                        choice.cost[set[m]] = sum;
+                        std::remove_copy(set, set + SetSize, choice.others[set[m]], set[m]);
+                    }
+                }
+    return choice;
+}
+
+// B: the given background, else the colour whose cells' least sums add up least (the lowest on a tie).
+int ChooseBackground(const std::vector<CellChoice> &choices, int background) {
+    if (background >= 0) return background;
+    double total[16] = {};
+    for (const CellChoice &choice : choices)
+        for (int c = 0; c < 16; c++) total[c] += choice.cost[c];
+    return static_cast<int>(std::min_element(total, total + 16) - total);
+}
+
+// Each cell's colours under the best B, cells counted row by row; sets BackgroundCol.
+std::vector<ColourSet> ChooseColourSets(const Colours &colours, int background) {
+    std::vector<CellChoice> choices;
+    for (int y0 = 0; y0 < FieldSizeY; y0 += ChrSizeY)
+        for (int x0 = 0; x0 < FieldSizeX; x0 += ChrSizeX)
+            choices.push_back(ChooseCellColours(colours, x0, y0));
+    BackgroundCol = static_cast<unsigned char>(ChooseBackground(choices, background));
+    std::vector<ColourSet> sets;
+    for (const CellChoice &choice : choices) {
+        const unsigned char *others = choice.others[BackgroundCol];
+        sets.push_back({{BackgroundCol, others[0], others[1], others[2]}});
+    }
+    return sets;
+}
+
+// The set's colour nearest to the wide pixel; the first on a tie.
+unsigned char NearestOf(const Colours &colours, const ColourSet &set, const LabColour &left,
+                        const LabColour &right) {
+    unsigned char best = set.colour[0];
+    float bestDifference = WideDifference(left, right, colours.paletteLab[best]);
+    for (int k = 1; k < SetSize; k++) {
+        const float difference = WideDifference(left, right, colours.paletteLab[set.colour[k]]);
+        if (difference < bestDifference) {
+            best = set.colour[k];
+            bestDifference = difference;
+        }
+    }
+    return best;
+}
+
+// A pair of the set and the sixteenths of its second colour in a mix.
+struct MixChoice {
+    Pair pair;
+    int level;
+};
+
+// Of every pair of the set's colours, the mix nearest to the wide pixel; the first on a tie.
+MixChoice NearestMix(const Colours &colours, const ColourSet &set, const LabColour &left,
+                     const LabColour &right) {
+    MixChoice best = {{set.colour[0], set.colour[0]}, 0};
+    float bestDifference = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < SetSize; i++)
+        for (int j = i + 1; j < SetSize; j++)
+            for (int k = 0; k <= MixSteps; k++) {
+                const float difference =
+                    WideDifference(left, right, colours.mixes[set.colour[i]][set.colour[j]][k]);
+                if (difference < bestDifference) {
+                    best = {{set.colour[i], set.colour[j]}, k};
+                    bestDifference = difference;
+                }
+            }
+    return best;
+}
+
+// Draws every wide pixel from its cell's set as the dither says: the nearest colour, or the nearest mix of
+// two of the set drawn by the 4 x 4 pattern (on the wide pixels' grid) or by error diffusion.
+void DrawWidePixels(const Colours &colours, const std::vector<ColourSet> &sets, Dither dither) {
+    Diffusion diffusion;
+    for (int y = 0; y < FieldSizeY; y++) {
+        for (int x = 0; x < FieldSizeX; x += 2) {
+            const ColourSet &set = sets[UnitOf(x, y, ChrSizeY)];
+            const LabColour &left = colours.lab[y * FieldSizeX + x], &right = (&left)[1];
+            const int wide = x / 2;
+            unsigned char colour = 0;
+            if (dither == Dither::None) {
+                colour = NearestOf(colours, set, left, right);
+            } else {
+                const MixChoice mix = NearestMix(colours, set, left, right);
+                colour = dither == Dither::Ordered ? OrderedPick(mix.pair, mix.level, wide, y)
+                                                   : diffusion.Take(colours, mix.pair, mix.level, wide);
+            }
+            BmpPixel(x, y) = BmpPixel(x + 1, y) = colour;
         }
         diffusion.NextRow();
     }
@@ -279,4 +425,10 @@ void ConvBestPair(BITMAP *image, Dither dither) {
     ReadColours(image, colours);
     const int rows = UnitRows();
     DrawPixels(colours, ChoosePairs(colours, rows), rows, dither);
+}
+
+void ConvBestMulticolour(BITMAP *image, Dither dither, int background) {
+    Colours colours;
+    ReadColours(image, colours);
+    DrawWidePixels(colours, ChooseColourSets(colours, background), dither);
 }

@@ -1,5 +1,6 @@
-// True-colour rasters into the picture by the best colour pair of each cell (each slice in AFLI mode): the
-// pair whose nearer colour, pixel by pixel, differs least from the raster in CIE L*a*b* (CIE76).
+// True-colour rasters into the picture by the best colours of each cell (each slice in AFLI mode): the pair
+// (in multicolour B and three more) whose nearest colour, pixel by pixel, differs least from the raster in
+// CIE L*a*b* (CIE76).
 #pragma once
 
 struct BITMAP;
@@ -40,3 +41,10 @@ bool DitherFromName(const char *name, Dither &dither);
 /// nothing else (the clash counts are not refreshed): the result has at most two colours per cell (per slice)
 /// whatever the clash mode.
 void ConvBestPair(BITMAP *image, Dither dither);
+/// Converts the raster's top-left 320 x 200 pixels (white beyond its edges) into the picture in multicolour.
+/// A wide pixel's difference to a colour is its left pixel's plus its right pixel's. B (BackgroundCol is set
+/// to it) and each cell's three other colours are those of least summed difference over all wide pixels, the
+/// exhaustive optimum: B is searched over all 16 colours unless `background` is one of them. Each wide pixel
+/// then takes the nearest of its cell's colours, or with a dither the nearest mix of two of them drawn as in
+/// hires. Every visible pixel is written and nothing else.
+void ConvBestMulticolour(BITMAP *image, Dither dither, int background);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 int ImportMethod = 0;
+int ImportBackground = -1;
 
 namespace {
 void PlainPixel(const int &x, const int &y, unsigned char colour) {
@@ -84,8 +85,11 @@ void ConvBackBMP(BITMAP *bitmap) {
 }
 
 void ConvImage(BITMAP *image) {
-    if (ImportMethod == 0 || MCmode) // the best pair is a hires and AFLI conversion
+    const Dither dither = static_cast<Dither>(ImportMethod - 1); // methods 1..3: none, ordered, diffusion
+    if (ImportMethod == 0)
         ConvBackBMP(image);
+    else if (MCmode)
+        ConvBestMulticolour(image, dither, ImportBackground);
     else
-        ConvBestPair(image, static_cast<Dither>(ImportMethod - 1)); // methods 1..3: none, ordered, diffusion
+        ConvBestPair(image, dither);
 }

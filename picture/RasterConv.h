@@ -15,8 +15,9 @@ void ConvBackBMP(BITMAP *bitmap);
 
 extern int
     ImportMethod; ///< how Load Picture imports an image: 0 ConvBackBMP, 1 best pair, 2 ordered, 3 diffusion
+extern int ImportBackground; ///< the B the best multicolour import keeps, or -1 to search all 16 colours
 
 /// Converts an image into the picture by ImportMethod: the editor's own import under the clash mode, or the
-/// best colour pair of each cell (each slice in AFLI mode) plain, with ordered dither or with diffusion. In
-/// multicolour mode every method imports as the editor's own, by wide pixels.
+/// best colours of each cell (each slice in AFLI mode) plain, with ordered dither or with diffusion; in
+/// multicolour mode the best B (ImportBackground when it is a colour) and three colours of each cell.
 void ConvImage(BITMAP *image);

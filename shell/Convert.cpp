@@ -41,7 +41,7 @@ constexpr char Help[] = R"(usage: pixolith-convert [options] INPUT OUTPUT
 Reads INPUT as Pixolith's "Load Picture" does and writes OUTPUT as its save and exports do, without a
 window. INPUT: a .pxb picture, a .prg C64 file (up to 9999 bytes hires, larger AFLI), a hires .art (.aas,
 .hpi), .dd or .hed file, an AFLI .afl file, a multicolour .koa (.kla) or .ocp (.mpic) file, or a .png or
-.bmp image imported under the clash mode (or by the best colour pair of each cell with --best). OUTPUT, by its extension or --format:
+.bmp image imported under the clash mode (or by the best colours of each cell with --best). OUTPUT, by its extension or --format:
   .pxb  pxb  the picture file
   .prg  prg  the C64 data file (hires, or AFLI with --afli)
         exe  the C64 program that shows the picture with a caption, written as OUTPUT (name it .prg)
@@ -59,14 +59,15 @@ Options:
   --afli            AFLI mode: two colours per 8 x 1 slice; the AFLI data file or program
   --multicolour     multicolour mode (also --multicolor): wide pixels, three colours a cell besides the
                     background; an image is imported by wide pixels under the clash mode
-  --background N    with --multicolour: the background colour 0-15 (default 0); a .koa, .ocp or
-                    multicolour .pxb INPUT brings its own
+  --background N    with --multicolour: the background colour 0-15 (default 0, with --best the best of
+                    all 16); a .koa, .ocp or multicolour .pxb INPUT brings its own
   --clash N         clash mode of an image import: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET (default 4);
                     2 to 4 keep at most two colours per cell (AFLI: per slice)
   --palette FILE    the 16 colours of a .vpl palette file (default: the built-in colours)
   --border N        border colour 0-15 (default: the file's; 11 for an image)
   --best            an image: each cell (AFLI: slice) takes the pair of colours nearest its pixels in
-                    CIE L*a*b*, whatever the clash mode
+                    CIE L*a*b*, whatever the clash mode; with --multicolour the background and three
+                    colours a cell nearest its wide pixels
   --dither KIND     with --best: none (default), ordered (a 4 x 4 pattern) or diffusion
   --format KIND     pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, whatever OUTPUT's extension
   --caption TEXT    the program's caption, at most 24 characters, shown in capitals
@@ -87,6 +88,7 @@ Examples, one per output:
   pixolith-convert --format exe --caption "my picture" picture.pxb program.prg
   pixolith-convert --afli --format exe photo.png afli-program.prg
   pixolith-convert --best --dither diffusion photo.png picture.art
+  pixolith-convert --best --multicolour photo.png picture.koa
   pixolith-convert picture.pxb plain.png
   pixolith-convert --preview --blur 100 hires-data.prg television.png
 
@@ -280,7 +282,6 @@ std::string Unusable(const Settings &settings) {
     if (settings.dither && !settings.best) return "--dither needs --best";
     if (settings.best && !IsImageInput(settings.input)) return "--best is for a .png or .bmp INPUT only";
     if (settings.afli && settings.multicolour) return "--afli and --multicolour exclude each other";
-    if (settings.best && settings.multicolour) return "--best does not convert to multicolour yet";
     if (settings.background != NotGiven && !settings.multicolour) return "--background needs --multicolour";
     if (Is(kind->name, "exe") && settings.multicolour)
         return "--format exe is not available in multicolour yet";
@@ -335,7 +336,8 @@ int Convert(const Settings &settings, std::ostream &err) {
         std::copy(colours, colours + 16, C64Palette);
     }
     ImportMethod = 0;
-    if (settings.best) { // the editor's import methods 1 to 3: the best pair, plain or dithered
+    ImportBackground = settings.background == NotGiven ? -1 : settings.background;
+    if (settings.best) { // the editor's import methods 1 to 3: the best colours, plain or dithered
         Dither dither = Dither::None;
         if (settings.dither) DitherFromName(settings.dither, dither);
         ImportMethod = 1 + static_cast<int>(dither);

@@ -371,3 +371,180 @@ TEST_F(BestPair, ARealPhotographObeysTheRules) {
     }
 }
 } // namespace
+
+namespace {
+// The best multicolour conversion: B and three colours a cell, chosen over the wide pixels.
+class BestMulticolour : public BestPair {
+  protected:
+    void SetUp() override {
+        BestPair::SetUp();
+        savedMC = MCmode;
+        savedBackground = BackgroundCol;
+        MCmode = 1;
+    }
+    void TearDown() override {
+        MCmode = savedMC;
+        BackgroundCol = savedBackground;
+        BestPair::TearDown();
+    }
+    // The least summed difference of the cell at (x0, y0) from the source over every three colours beside B,
+    // tried one by one: each wide pixel takes the nearest of the four, a wide pixel's difference being its
+    // left pixel's plus its right pixel's; counted here afresh, in double precision.
+    double BestCellDifference(int x0, int y0, int background) const {
+        double difference[16][32]; // [colour][wide pixel]
+        for (int c = 0; c < 16; c++)
+            for (int p = 0; p < 32; p++) {
+                const int x = x0 + p % 4 * 2, y = y0 + p / 4;
+                const LabColour lab = ToLab(C64Palette[c]);
+                difference[c][p] = double(DeltaE76(ToLab(getpixel(source, x, y)), lab)) +
+                                   DeltaE76(ToLab(getpixel(source, x + 1, y)), lab);
+            }
+        double best = 1e30;
+        for (int a = 0; a < 16; a++)
+            for (int b = a + 1; b < 16; b++)
+                for (int c = b + 1; c < 16; c++) {
+                    double sum = 0;
+                    for (int p = 0; p < 32; p++)
+                        sum += std::min({difference[background][p], difference[a][p], difference[b][p],
+                                         difference[c][p]});
+                    best = std::min(best, sum);
+                }
+        return best;
+    }
+    // The picture's summed difference from the source over the first `cells` cells, row by row.
+    double PictureDifference(int cells) const {
+        double sum = 0;
+        for (int cell = 0; cell < cells; cell++) sum += CellDifference(cell % 40 * 8, cell / 40 * 8);
+        return sum;
+    }
+    // Whether every cell shows at most three colours besides B, each wide pixel as one colour.
+    static bool KeepsTheRule() {
+        for (int x0 = 0; x0 < 320; x0 += 8)
+            for (int y0 = 0; y0 < 200; y0 += 8) {
+                std::set<unsigned char> free;
+                for (int x = x0; x < x0 + 8; x += 2)
+                    for (int y = y0; y < y0 + 8; y++) {
+                        if (BmpPixel(x, y) != BmpPixel(x + 1, y)) return false;
+                        if (BmpPixel(x, y) != BackgroundCol) free.insert(BmpPixel(x, y));
+                    }
+                if (free.size() > 3) return false;
+            }
+        return true;
+    }
+    unsigned char savedMC = 0, savedBackground = 0;
+};
+
+// Four colours in one cell on white: only a B among them lets the cell keep all four, though white is by far
+// the most frequent colour.
+TEST_F(BestMulticolour, AFourColourCellTakesOneOfItsColoursAsB) {
+    Cell FourColours = {"22665577", "22665577", "66225577", "77552266",
+                        "22222222", "66666666", "55555555", "77777777"};
+    FillSource(C64Palette[1]);
+    DrawCell(80, 40, FourColours);
+    ConvBestMulticolour(source, Dither::None, -1);
+    EXPECT_TRUE(PictureShowsSource());
+    EXPECT_TRUE(BackgroundCol == 2 || BackgroundCol == 6 || BackgroundCol == 5 || BackgroundCol == 7)
+        << int(BackgroundCol);
+    ConvBestMulticolour(source, Dither::None, 1); // B given: white, which the cell lacks
+    EXPECT_EQ(BackgroundCol, 1);
+    EXPECT_TRUE(KeepsTheRule());
+    EXPECT_GT(CellDifference(80, 40), 0);
+    EXPECT_NEAR(CellDifference(80, 40), BestCellDifference(80, 40, 1), 0.01);
+}
+
+// Forty cells share blue beside three colours each, different from cell to cell, on a white picture: blue is
+// the one B that keeps every cell exact, though white covers far more pixels.
+TEST_F(BestMulticolour, TheBestBIsNotTheMostFrequentColour) {
+    const char others[] = "023457899abcdef0234"; // neither white (1) nor blue (6)
+    FillSource(C64Palette[1]);
+    for (int cell = 0; cell < 40; cell++) {
+        const char a = others[cell % 13], b = others[cell % 13 + 1], c = others[cell % 13 + 3];
+        const std::string row =
+            std::string(2, '6') + std::string(2, a) + std::string(2, b) + std::string(2, c);
+        const std::string rows[8] = {row, row, row, row, row, row, row, row};
+        const char *const cellRows[8] = {rows[0].c_str(), rows[1].c_str(), rows[2].c_str(), rows[3].c_str(),
+                                         rows[4].c_str(), rows[5].c_str(), rows[6].c_str(), rows[7].c_str()};
+        DrawCell(cell * 8, 96, cellRows);
+    }
+    BackgroundCol = 1;
+    ConvBestMulticolour(source, Dither::None, -1);
+    EXPECT_EQ(BackgroundCol, 6);
+    EXPECT_TRUE(PictureShowsSource());
+}
+
+// On a photograph the search is exhaustive: the picture's difference equals the least of every B with every
+// cell's every three colours, counted here one by one. The rose fills the top cell row, white the rest.
+TEST_F(BestMulticolour, ThePhotographsDifferenceIsTheExhaustiveOptimum) {
+    BITMAP *rose = LoadRose();
+    ASSERT_NE(rose, nullptr) << "/usr/bin/convert could not make the rose picture (ImageMagick)";
+    FillSource(C64Palette[1]);
+    blit(rose, source, 0, 60, 0, 0, 320, 8);
+    destroy_bitmap(rose);
+    double optimum = 1e30;
+    int bestBackground = -1;
+    for (int background = 0; background < 16; background++) {
+        double sum = 0;
+        for (int cell = 0; cell < 40; cell++) sum += BestCellDifference(cell * 8, 0, background);
+        if (sum < optimum) optimum = sum, bestBackground = background;
+    }
+    ConvBestMulticolour(source, Dither::None, -1);
+    EXPECT_EQ(BackgroundCol, bestBackground);
+    EXPECT_NEAR(PictureDifference(40), optimum, optimum * 1e-5);
+    EXPECT_EQ(PictureDifference(1000), PictureDifference(40)) << "white cells are exact";
+    EXPECT_TRUE(KeepsTheRule());
+}
+
+// A B given keeps every cell within it and three colours, at the least difference for that B.
+TEST_F(BestMulticolour, TheSearchWithTheBackgroundGiven) {
+    source = LoadRose();
+    ASSERT_NE(source, nullptr) << "/usr/bin/convert could not make the rose picture (ImageMagick)";
+    for (const int background : {0, 9}) {
+        SCOPED_TRACE("B " + std::to_string(background));
+        ConvBestMulticolour(source, Dither::None, background);
+        EXPECT_EQ(BackgroundCol, background);
+        EXPECT_TRUE(KeepsTheRule());
+        for (const int cell : {0, 421, 999})
+            EXPECT_NEAR(CellDifference(cell % 40 * 8, cell / 40 * 8),
+                        BestCellDifference(cell % 40 * 8, cell / 40 * 8, background), 0.01)
+                << "cell " << cell;
+    }
+}
+
+// Each dither keeps every cell within B and three colours and leaves B as the plain conversion found it.
+TEST_F(BestMulticolour, DithersKeepEachCellWithinItsColours) {
+    source = LoadRose();
+    ASSERT_NE(source, nullptr) << "/usr/bin/convert could not make the rose picture (ImageMagick)";
+    ConvBestMulticolour(source, Dither::None, -1);
+    const unsigned char background = BackgroundCol;
+    const std::vector<unsigned char> plain(BmpData, BmpData + sizeof BmpData);
+    for (const Dither dither : {Dither::Ordered, Dither::Diffusion}) {
+        SCOPED_TRACE(DitherName(dither));
+        ConvBestMulticolour(source, dither, -1);
+        EXPECT_EQ(BackgroundCol, background);
+        EXPECT_TRUE(KeepsTheRule());
+        EXPECT_FALSE(std::equal(plain.begin(), plain.end(), BmpData)) << "the dither changed nothing";
+    }
+}
+
+// A grey field of black, white and blues: the ordered dither draws the Bayer pattern on the wide pixels'
+// grid, and diffusion draws one wide pixel in sixteen white.
+TEST_F(BestMulticolour, TheDithersWorkOnWidePixels) {
+    const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    BlackAndWhitePalette();
+    FillSource(0x898989); // four sixteenths of white
+    ConvBestMulticolour(source, Dither::Ordered, -1);
+    for (int x = 0; x < 320; x++)
+        for (int y = 0; y < 200; y++)
+            ASSERT_EQ(BmpPixel(x, y), 4 > bayer[y % 4][x / 2 % 4] ? 1 : 0) << x << "," << y;
+    FillSource(0x464646); // one sixteenth
+    ConvBestMulticolour(source, Dither::Diffusion, -1);
+    int white = 0;
+    for (int x = 0; x < 320; x += 2)
+        for (int y = 0; y < 200; y++) {
+            ASSERT_LE(BmpPixel(x, y), 1) << x << "," << y;
+            white += BmpPixel(x, y);
+        }
+    EXPECT_NEAR(white, 32000 / 16, 32000 / 160);
+    EXPECT_TRUE(KeepsTheRule());
+}
+} // namespace

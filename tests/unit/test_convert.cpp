@@ -134,8 +134,9 @@ class ConvertTest : public ::testing::Test {
         kept.Keep(BmpData, BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, DrawCol2, AFLImode, ClashTestMode,
                   C64Palette, CRTmode, PALblur, Brightness, PreviewZoom, GridMode, EnableBriGrid, ExeCaption,
                   SAVEpath, VPLpath, UndoPointer, UndoBase, RedoMax, MagnifyFactor, Mag_min, GridSizeX,
-                  GridSizeY, PreviewPosX, PreviewPosY, GuiSizeX, GuiSizeY, ImportMethod, MCmode,
-                  BackgroundCol, Pixolithdialog[BlurSliderEntry].d2, Pixolithdialog[BrightSliderEntry].d2);
+                  GridSizeY, PreviewPosX, PreviewPosY, GuiSizeX, GuiSizeY, ImportMethod, ImportBackground,
+                  MCmode, BackgroundCol, Pixolithdialog[BlurSliderEntry].d2,
+                  Pixolithdialog[BrightSliderEntry].d2);
     }
 
     // Diagonal stripes of all 16 colours: every cell and every slice holds more than two.
@@ -582,39 +583,51 @@ TEST_F(ConvertTest, UsageErrorsSayWhatIsWrong) {
 
 namespace {
 // Load Picture under each import method gives the picture the converter writes for the same image and
-// palette: the editor's own import as without --best, methods 1 to 3 as --best with each dither.
+// palette: the editor's own import as without --best, methods 1 to 3 as --best with each dither; in
+// multicolour mode with the B the search finds, unless --background gives it.
 TEST_F(ConvertTest, EachImportMethodGivesTheConvertersPicture) {
     struct Case {
         int method;
-        bool afli;
+        bool afli, multicolour;
+        int background; // the B the import keeps, or -1 to search
         std::vector<std::string> options;
     };
     const Case cases[] = {
-        {0, false, {"--clash", "4"}},
-        {1, false, {"--best"}},
-        {2, false, {"--best", "--dither", "ordered"}},
-        {3, false, {"--best", "--dither", "diffusion"}},
-        {3, true, {"--afli", "--best", "--dither", "diffusion"}},
+        {0, false, false, -1, {"--clash", "4"}},
+        {1, false, false, -1, {"--best"}},
+        {2, false, false, -1, {"--best", "--dither", "ordered"}},
+        {3, false, false, -1, {"--best", "--dither", "diffusion"}},
+        {3, true, false, -1, {"--afli", "--best", "--dither", "diffusion"}},
+        {1, false, true, -1, {"--multicolour", "--best"}},
+        {2, false, true, -1, {"--multicolour", "--best", "--dither", "ordered"}},
+        {3, false, true, -1, {"--multicolour", "--best", "--dither", "diffusion"}},
+        {1, false, true, 11, {"--multicolour", "--best", "--background", "11"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE("method " + std::to_string(c.method) + (c.afli ? " in AFLI mode" : ""));
+        SCOPED_TRACE("method " + std::to_string(c.method) + (c.afli ? " in AFLI mode" : "") +
+                     (c.multicolour ? " in multicolour mode, B " + std::to_string(c.background) : ""));
         std::vector<std::string> arguments = c.options;
         arguments.push_back(Path("pic.png"));
         arguments.push_back(Path("converted.pxb"));
         fs::remove(Path("converted.pxb"));
         ASSERT_EQ(Run(arguments), 0) << complaint;
         const Bytes converted = Read(Path("converted.pxb"), true);
-        ASSERT_EQ(converted.size(), static_cast<size_t>(PxbSize));
+        ASSERT_EQ(converted.size(), static_cast<size_t>(PxbSize + (c.multicolour ? 6 : 0)));
 
         InitBmp();
         AFLImode = c.afli;
+        MCmode = c.multicolour;
+        BackgroundCol = 5;
+        ImportBackground = c.background;
         ClashTestMode = 4;
         ImportMethod = c.method;
         ASSERT_EQ(LoadPictureFile(Path("pic.png").c_str()), FileOk);
         const Bytes imported = PxbBytes();
         EXPECT_EQ(converted[0], imported[0]) << "the border";
-        EXPECT_TRUE(std::equal(converted.begin() + 1, converted.end() - 3, imported.begin() + 1))
+        EXPECT_TRUE(std::equal(converted.begin() + 1, converted.begin() + PxbSize - 3, imported.begin() + 1))
             << "the pixels differ";
+        if (c.multicolour) EXPECT_EQ(converted.back(), BackgroundCol) << "the B found";
+        if (c.background >= 0) EXPECT_EQ(BackgroundCol, c.background);
     }
 }
 
