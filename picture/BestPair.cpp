@@ -339,21 +339,26 @@ struct MixChoice {
     int level;
 };
 
-// Of every pair of the set's colours, the mix nearest to the wide pixel; the first on a tie.
+// The mix of the set's two colours nearest to the wide pixel (in set order) nearest to it; of their mixes the
+// one nearest to the wide pixel, the fewest sixteenths of the second on a tie. Mixing only neighbours keeps a
+// dither from drawing a dark grey as black and white.
 MixChoice NearestMix(const Colours &colours, const ColourSet &set, const LabColour &left,
                      const LabColour &right) {
-    MixChoice best = {{set.colour[0], set.colour[0]}, 0};
+    float difference[SetSize];
+    for (int k = 0; k < SetSize; k++)
+        difference[k] = WideDifference(left, right, colours.paletteLab[set.colour[k]]);
+    int order[SetSize] = {0, 1, 2, 3};
+    std::stable_sort(order, order + SetSize, [&](int i, int j) { return difference[i] < difference[j]; });
+    const Pair pair = {set.colour[std::min(order[0], order[1])], set.colour[std::max(order[0], order[1])]};
+    MixChoice best = {pair, 0};
     float bestDifference = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < SetSize; i++)
-        for (int j = i + 1; j < SetSize; j++)
-            for (int k = 0; k <= MixSteps; k++) {
-                const float difference =
-                    WideDifference(left, right, colours.mixes[set.colour[i]][set.colour[j]][k]);
-                if (difference < bestDifference) {
-                    best = {{set.colour[i], set.colour[j]}, k};
-                    bestDifference = difference;
-                }
-            }
+    for (int k = 0; k <= MixSteps; k++) {
+        const float mixDifference = WideDifference(left, right, colours.mixes[pair.first][pair.second][k]);
+        if (mixDifference < bestDifference) {
+            best.level = k;
+            bestDifference = mixDifference;
+        }
+    }
     return best;
 }
 

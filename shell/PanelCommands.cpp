@@ -149,8 +149,8 @@ int Help() {
         "M - multicolour mode; its background: SHIFT+ALT+colour",
         "I - how Load Picture imports BMP and PNG images: EDIT the",
         "editor's own import under the clash mode, BEST the best",
-        "colour pair of each cell, ORDER and DIFF. the best pair",
-        "dithered. Dither photographs; EDIT or BEST pixel art, logos",
+        "colours of each cell (and B in multicolour), ORDER, DIFF.",
+        "them dithered. Dither photographs; EDIT, BEST pixel art",
     };
     constexpr int LineCount = sizeof lines / sizeof lines[0];
     constexpr int TextWidth = 59 * 8, Margin = 24, ButtonY = 16 + 8 * LineCount + 12;

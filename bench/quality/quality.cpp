@@ -1,12 +1,14 @@
 // The conversion quality report: ImageMagick's built-in pictures, scaled to 320 x 200, converted by the
-// editor's import and by the best pair, each compared with its source as the C64 shows the hires data file.
-// Prints the mean CIE76 difference per pixel, plain and after a 3 x 3 box blur of both pictures in linear
-// light (how a dither reads at a distance), and checks the targets; exits 1 when one is missed, 2 when a
-// picture cannot be made. With a path as its argument it also writes the first picture's conversions side
-// by side there, as a PNG scaled up 2x.
+// editor's import and by the best colours, in hires and in multicolour, each compared with its source as the
+// C64 shows the hires data file or the Koala file. Prints the mean CIE76 difference per pixel, plain and
+// after a 3 x 3 box blur of both pictures in linear light (how a dither reads at a distance), beside the
+// exhaustive multicolour optimum counted here by brute force, and checks the targets; exits 1 when one is
+// missed, 2 when a picture cannot be made. With a path as its argument it also writes the first picture's
+// conversions side by side there, as a PNG scaled up 2x.
 #include "Headless.h"
 
 #include "files/FilePicture.h"
+#include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "picture/BestPair.h"
 #include "picture/Picture.h"
@@ -26,31 +28,48 @@
 namespace {
 using Screen = std::vector<int>; // 320 x 200 colours 0xRRGGBB, row by row
 
-// A way of turning a raster into the picture.
+// A way of turning a raster into the picture, in hires or in multicolour.
 struct Method {
     const char *name;
+    bool multicolour;
     void (*convert)(BITMAP *image);
 };
-/// The methods compared, the editor's import first.
+/// The methods compared, in each mode the editor's import first.
 const Method Methods[] = {
-    {"import, clash mode OFF",
+    {"import, clash mode OFF", false,
      [](BITMAP *image) {
          ClashTestMode = 0;
          ConvBackBMP(image);
      }},
-    {"import, clash mode SET",
+    {"import, clash mode SET", false,
      [](BITMAP *image) {
          ClashTestMode = 4;
          ConvBackBMP(image);
      }},
-    {"best pair", [](BITMAP *image) { ConvBestPair(image, Dither::None); }},
-    {"best pair, ordered", [](BITMAP *image) { ConvBestPair(image, Dither::Ordered); }},
-    {"best pair, diffusion", [](BITMAP *image) { ConvBestPair(image, Dither::Diffusion); }},
+    {"best pair", false, [](BITMAP *image) { ConvBestPair(image, Dither::None); }},
+    {"best pair, ordered", false, [](BITMAP *image) { ConvBestPair(image, Dither::Ordered); }},
+    {"best pair, diffusion", false, [](BITMAP *image) { ConvBestPair(image, Dither::Diffusion); }},
+    {"MC import, clash OFF", true,
+     [](BITMAP *image) {
+         ClashTestMode = 0;
+         ConvBackBMP(image);
+     }},
+    {"MC import, clash SET", true,
+     [](BITMAP *image) {
+         ClashTestMode = 4;
+         ConvBackBMP(image);
+     }},
+    {"MC best", true, [](BITMAP *image) { ConvBestMulticolour(image, Dither::None, -1); }},
+    {"MC best, ordered", true, [](BITMAP *image) { ConvBestMulticolour(image, Dither::Ordered, -1); }},
+    {"MC best, diffusion", true, [](BITMAP *image) { ConvBestMulticolour(image, Dither::Diffusion, -1); }},
 };
 constexpr int NoOfMethods = static_cast<int>(std::size(Methods)); ///< methods compared
-constexpr int ImportSet = 1;                                      ///< the method the best pair must beat
-constexpr int BestPlain = 2;                                      ///< the best pair without dither
-constexpr double BestGain = 0.10; ///< the best pair's least gain over the import (SET)
+constexpr int FirstMC = 5;            ///< the first multicolour method; each mode's methods in the same order
+constexpr int ImportSet = 1;          ///< in each mode, the method the best colours must beat
+constexpr int BestPlain = 2;          ///< in each mode, the best colours without dither
+constexpr int MethodsAMode = 5;       ///< methods of each mode
+constexpr double BestGain = 0.10;     ///< the best colours' least gain over the import (SET)
+constexpr double OptimumSlack = 0.01; ///< how far the best multicolour conversion may lie above the optimum
 const char *const Pictures[] = {"rose", "wizard", "logo"}; ///< ImageMagick's built-in pictures
 constexpr int Scale = 2;                                   ///< magnification of the side-by-side picture
 constexpr int CaptionHeight = 16;                          ///< caption strip under each panel
@@ -82,10 +101,14 @@ Screen SourceScreen(BITMAP *image) {
     return screen;
 }
 
-// The picture as the C64 shows its hires data file: every cell converted as the export does, then decoded.
+// The picture as the C64 shows its hires data file or its Koala file: every cell converted as the export
+// does, then decoded.
 Screen ShownScreen() {
     FilePicture shown;
-    DecodePrg(PrgBytes(), shown);
+    if (MCmode)
+        DecodeMulticolourFile(MulticolourFileBytes(KoalaLayout), KoalaLayout, shown);
+    else
+        DecodePrg(PrgBytes(), shown);
     Screen screen;
     for (int y = 0; y < FieldSizeY; y++)
         for (int x = 0; x < FieldSizeX; x++) screen.push_back(C64Palette[shown.pixels[x][y]]);
@@ -113,6 +136,38 @@ std::vector<LabColour> BlurredLab(const Screen &screen) {
             lab.push_back(ToLab(LinearRGB{sum.r / n, sum.g / n, sum.b / n}));
         }
     return lab;
+}
+
+// The exhaustive multicolour optimum, by brute force: the least over every B of the summed least, cell by
+// cell, over every three colours beside B, of the wide pixels' differences to the nearest of the four (a wide
+// pixel's difference is its left pixel's plus its right pixel's); as a mean per pixel.
+double MulticolourOptimum(const Screen &source) {
+    const std::vector<LabColour> lab = LabOf(source);
+    double total[16] = {};
+    for (int y0 = 0; y0 < FieldSizeY; y0 += ChrSizeY)
+        for (int x0 = 0; x0 < FieldSizeX; x0 += ChrSizeX) {
+            double difference[16][ChrSizeX / 2 * ChrSizeY]; // [colour][wide pixel]
+            for (int c = 0; c < 16; c++)
+                for (int p = 0; p < ChrSizeX / 2 * ChrSizeY; p++) {
+                    const int i = (y0 + p / 4) * FieldSizeX + x0 + p % 4 * 2;
+                    const LabColour colour = ToLab(C64Palette[c]);
+                    difference[c][p] = double(DeltaE76(lab[i], colour)) + DeltaE76(lab[i + 1], colour);
+                }
+            for (int background = 0; background < 16; background++) {
+                double best = 1e30;
+                for (int a = 0; a < 16; a++)
+                    for (int b = a + 1; b < 16; b++)
+                        for (int c = b + 1; c < 16; c++) {
+                            double sum = 0;
+                            for (int p = 0; p < ChrSizeX / 2 * ChrSizeY; p++)
+                                sum += std::min({difference[background][p], difference[a][p],
+                                                 difference[b][p], difference[c][p]});
+                            best = std::min(best, sum);
+                        }
+                total[background] += best;
+            }
+        }
+    return *std::min_element(total, total + 16) / (FieldSizeX * FieldSizeY);
 }
 
 double MeanDifference(const std::vector<LabColour> &p, const std::vector<LabColour> &q) {
@@ -156,14 +211,21 @@ bool Target(const char *picture, const char *what, double value, double limit) {
     return met;
 }
 
-// Checks the targets on one picture's scores: the best pair at least BestGain below the import (SET), each
-// dither below the plain best pair once blurred.
-bool TargetsMet(const char *picture, const Score (&scores)[NoOfMethods]) {
-    bool met = Target(picture, "best pair vs import (SET), plain", scores[BestPlain].plain,
-                      (1 - BestGain) * scores[ImportSet].plain);
-    for (int m = BestPlain + 1; m < NoOfMethods; m++)
+// Checks the targets on one picture's scores: in each mode the best colours at least BestGain below the
+// import (SET); in hires each dither below the plain best pair once blurred (wide pixels dither too coarsely
+// for the 3 x 3 blur to say as much of multicolour, which is reported only); the best multicolour conversion
+// within OptimumSlack of the exhaustive optimum.
+bool TargetsMet(const char *picture, const Score (&scores)[NoOfMethods], double optimum) {
+    bool met = true;
+    for (const int first : {0, FirstMC})
+        met &= Target(picture,
+                      (std::string(Methods[first + BestPlain].name) + " vs import (SET), plain").c_str(),
+                      scores[first + BestPlain].plain, (1 - BestGain) * scores[first + ImportSet].plain);
+    for (int m = BestPlain + 1; m < FirstMC; m++)
         met &= Target(picture, (std::string(Methods[m].name) + " vs best pair, blurred").c_str(),
                       scores[m].blurred, scores[BestPlain].blurred);
+    met &= Target(picture, "MC best vs exhaustive optimum", scores[FirstMC + BestPlain].plain,
+                  (1 + OptimumSlack) * optimum);
     return met;
 }
 } // namespace
@@ -173,6 +235,7 @@ int main(int argc, char **argv) {
     AFLImode = 0;
     DrawCol2 = DefaultBGcol;
     Score scores[std::size(Pictures)][NoOfMethods];
+    double optimum[std::size(Pictures)];
     std::vector<Screen> firstScreens;
     std::printf("%-8s %-24s %12s %12s\n", "picture", "method", "mean dE76", "3x3 blurred");
     for (std::size_t p = 0; p < std::size(Pictures); p++) {
@@ -184,6 +247,7 @@ int main(int argc, char **argv) {
         const Screen source = SourceScreen(image);
         if (p == 0) firstScreens.push_back(source);
         for (int m = 0; m < NoOfMethods; m++) {
+            MCmode = Methods[m].multicolour;
             Methods[m].convert(image);
             const Screen shown = ShownScreen();
             scores[p][m] = ScoreOf(source, shown);
@@ -191,11 +255,14 @@ int main(int argc, char **argv) {
             std::printf("%-8s %-24s %12.3f %12.3f\n", Pictures[p], Methods[m].name, scores[p][m].plain,
                         scores[p][m].blurred);
         }
+        optimum[p] = MulticolourOptimum(source);
+        std::printf("%-8s %-24s %12.3f\n", Pictures[p], "MC exhaustive optimum", optimum[p]);
         destroy_bitmap(image);
     }
     std::printf("\n");
     bool met = true;
-    for (std::size_t p = 0; p < std::size(Pictures); p++) met &= TargetsMet(Pictures[p], scores[p]);
+    for (std::size_t p = 0; p < std::size(Pictures); p++)
+        met &= TargetsMet(Pictures[p], scores[p], optimum[p]);
     if (argc > 1) {
         if (!WriteSideBySide(argv[1], firstScreens)) {
             std::fprintf(stderr, "quality: cannot write %s\n", argv[1]);

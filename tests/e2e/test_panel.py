@@ -432,8 +432,8 @@ HELP_LINES = ["mouse->left:draw, right:rubber, middle:move, scroll:zoom",
               "M - multicolour mode; its background: SHIFT+ALT+colour",
               "I - how Load Picture imports BMP and PNG images: EDIT the",
               "editor's own import under the clash mode, BEST the best",
-              "colour pair of each cell, ORDER and DIFF. the best pair",
-              "dithered. Dither photographs; EDIT or BEST pixel art, logos"]
+              "colours of each cell (and B in multicolour), ORDER, DIFF.",
+              "them dithered. Dither photographs; EDIT, BEST pixel art"]
 
 
 def help_top(screen):
