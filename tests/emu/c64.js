@@ -46,7 +46,7 @@ function sysAddress(ram, load) {
     let digits = '';
     for (; ram[at] === 0x20 || (ram[at] >= 0x30 && ram[at] <= 0x39); at++)
         if (ram[at] !== 0x20) digits += String.fromCharCode(ram[at]);
-    if (digits === '') throw new Error('the SYS line has no address');
+    if (digits === '' || Number(digits) > 0xffff) throw new Error('the SYS line has no address');
     return Number(digits);
 }
 
