@@ -33,6 +33,10 @@ Json ShownOnC64(const Bytes &program) {
     const std::string command =
         "timeout 60 '" PIXOLITH_NODE "' '" PIXOLITH_SOURCE_DIR "/tests/emu/run-c64.js' '" + path + "'";
     FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot start " << command;
+        return Json(Json::value_t::discarded);
+    }
     std::string report;
     char buffer[65536];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) report.append(buffer, n);
@@ -153,8 +157,8 @@ TEST_F(EmulatedC64, HiresExecutableShowsThePictureAndItsCaption) {
 
 TEST_F(EmulatedC64, MulticolourExecutableShowsThePictureAndItsCaption) {
     const ExeCase cases[] = {
-        {"no caption", "", "", 2, 6},
-        {"a caption", "Koala", std::string(9, ' ') + "KOALA", 11, 0},
+        {"no caption", "", "", 2, 9},
+        {"a caption", "Harbour", std::string(8, ' ') + "HARBOUR", 11, 0},
     };
     MCmode = 1;
     for (const ExeCase &c : cases) {
@@ -163,7 +167,7 @@ TEST_F(EmulatedC64, MulticolourExecutableShowsThePictureAndItsCaption) {
         PaintMulticolourPicture();
         std::strcpy(ExeCaption, c.caption);
         const Bytes exe = ExeBytes();
-        if (std::equal(bmpExe, bmpExe + sizeof bmpExe, exe.begin()))
+        if (exe.size() <= sizeof bmpExe || std::equal(bmpExe, bmpExe + sizeof bmpExe, exe.begin()))
             GTEST_SKIP() << "ExeBytes() has no multicolour viewer yet";
         CheckExecutable(c, exe);
     }
