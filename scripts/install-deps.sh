@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the editor, its tests and benchmarks need.
-# Does nothing when every package is already present.
+# Installs the Debian packages the editor, its tests and benchmarks need, then the npm packages of the
+# emulated C64 check (tests/emu). Does nothing when everything is already present.
 set -euo pipefail
 
 packages=(
@@ -10,8 +10,11 @@ packages=(
   clang libclang-rt-14-dev
   libx11-dev
   xvfb xdotool imagemagick x11-utils
-  python3
+  python3 nlohmann-json3-dev
 )
+# Node.js and npm for the emulated C64 check; a Node.js that brings its own npm is kept.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,16 +23,21 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+  else
+    SUDO=
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-echo "Installing missing packages: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
-else
-  SUDO=
+# The 6502 emulator of tests/emu, as its lock file pins it; npm keeps a copy of the lock file it installed
+# from in node_modules, so a newer lock file means a stale installation.
+emu="$(dirname "$0")/../tests/emu"
+if [ ! "$emu/node_modules/.package-lock.json" -nt "$emu/package-lock.json" ]; then
+  (cd "$emu" && npm ci --no-audit --no-fund)
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
