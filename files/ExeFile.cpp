@@ -1,7 +1,9 @@
 #include "files/ExeFile.h"
 
 #include "files/FileBytes.h"
+#include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
+#include "files/viewers/MCexe.h"
 #include "picture/Picture.h"
 
 #include <cctype>
@@ -101,6 +103,9 @@ char ExeCaption[100];
 namespace {
 constexpr std::size_t CaptionSize = 40;  ///< bytes of the caption block
 constexpr std::size_t CaptionField = 24; ///< characters a viewer shows, centred in this field
+/// The multicolour executable read as a multicolour file loaded at $0801: its blocks from $0A00 on; the
+/// border colour follows at `end`.
+constexpr MulticolourLayout MCexeLayout = {0x0801, 0x3111, 0x0A00, 0x2940, 0x2D28, 0x3110, 0};
 
 // Appends the viewer, zero filler and the caption block, which ends where the data block at C64 address
 // dataAdd begins. Byte k of the file (k >= 2) is loaded at $07FF + k.
@@ -109,6 +114,14 @@ void AppendViewer(std::vector<unsigned char> &out, const unsigned char *viewer, 
     out.insert(out.end(), viewer, viewer + size);
     out.resize(2 + dataAdd - BASICstartAdd - CaptionSize, 0);
     SaveCaption(out);
+}
+
+// Appends the multicolour data block after the caption: the blocks of a multicolour file of MCexeLayout
+// (which holds zeros where the viewer and the caption go), then the border colour.
+void SaveMCdata(std::vector<unsigned char> &out) {
+    const std::vector<unsigned char> file = MulticolourFileBytes(MCexeLayout);
+    out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(out.size()), file.end());
+    out.push_back(BorderCol);
 }
 } // namespace
 
@@ -128,6 +141,9 @@ std::vector<unsigned char> ExeBytes() {
     if (AFLImode) {
         AppendViewer(bytes, AFLIexe, sizeof AFLIexe, AFLIEXEdataAdd);
         SaveAFLIdata(bytes);
+    } else if (MCmode) {
+        AppendViewer(bytes, MCexe, MCexeSize, MCexeLayout.bitmap);
+        SaveMCdata(bytes);
     } else {
         AppendViewer(bytes, bmpExe, sizeof bmpExe, EXEdataAdd);
         SaveHiresData(bytes);

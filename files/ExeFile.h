@@ -1,4 +1,8 @@
 // The self-displaying C64 executable: a BASIC line, a 6502 viewer, a caption and the picture's data block.
+// Hires: the viewer bmpExe, the caption at $09D8, the hires data block at $0A00. AFLI: AFLIexe, the caption
+// at $0AD8, the AFLI data block at $0B00. Multicolour: MCexe (files/viewers/multicolour.a), the caption at
+// $09D8, and from $0A00 the bitmap (8000 bytes), the screen ($2940), the colour RAM ($2D28) and B ($3110), as
+// a Koala file holds them from $6000, then the border colour ($3111).
 #pragma once
 
 #include "files/FileStatus.h"
@@ -11,6 +15,7 @@ extern char ExeCaption[100];             ///< the caption shown below the pictur
 
 constexpr int HiresExeSize = 9514; ///< bytes of a hires executable
 constexpr int AFLIExeSize = 17133; ///< bytes of an AFLI executable
+constexpr int MCExeSize = 10515;   ///< bytes of a multicolour executable
 
 /// Appends the 40-byte caption block made from ExeCaption.
 void SaveCaption(std::vector<unsigned char> &out);

@@ -252,12 +252,6 @@ int ExportC64() {
 }
 
 int ExportExe() {
-    if (MCmode) {
-        StopDispatcher();
-        alert("Export C64exe is not available", "in multicolour mode yet.", nullptr, "&OK", nullptr, 'o', 0);
-        SetTimer();
-        return Redraw;
-    }
     return SaveDialogLoop("prg", "Give a name and path for the .prg file", SaveEXE, true);
 }
 

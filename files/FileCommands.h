@@ -32,8 +32,7 @@ int LoadVPL();
 bool LoadPalette();
 /// Export C64bmp: the hires or AFLI data file of the current mode; in multicolour mode the Koala file.
 int ExportC64();
-/// Export C64exe: the caption editor, then the self-displaying program of the current mode (not yet in
-/// multicolour mode: an alert says so and nothing is written).
+/// Export C64exe: the caption editor, then the self-displaying program of the current mode.
 int ExportExe();
 
 /// Reads a picture file chosen by its extension (compared case-sensitively) into the editor's picture: on

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make
+  acme
   liballegro4-dev libloadpng4-dev libstb-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

@@ -44,7 +44,8 @@ window. INPUT: a .pxb picture, a .prg C64 file (up to 9999 bytes hires, larger A
 .bmp image imported under the clash mode (or by the best colours of each cell with --best). OUTPUT, by its extension or --format:
   .pxb  pxb  the picture file
   .prg  prg  the C64 data file (hires, or AFLI with --afli)
-        exe  the C64 program that shows the picture with a caption, written as OUTPUT (name it .prg)
+        exe  the C64 program that shows the picture with a caption, written as OUTPUT (name it .prg):
+             hires, AFLI with --afli, multicolour with --multicolour or a multicolour INPUT
   .art  art  hires: bitmap at $2000, colour bytes after it (9009 bytes)
   .afl  afl  AFLI: eight colour screens at $4000, then the bitmap (16194 bytes)
   .dd   dd   hires: colour bytes at $5C00, then the bitmap (9218 bytes)
@@ -87,6 +88,7 @@ Examples, one per output:
   pixolith-convert --clash 0 photo.bmp hires-data.prg
   pixolith-convert --format exe --caption "my picture" picture.pxb program.prg
   pixolith-convert --afli --format exe photo.png afli-program.prg
+  pixolith-convert --multicolour --background 6 --format exe photo.png multicolour-program.prg
   pixolith-convert --best --dither diffusion photo.png picture.art
   pixolith-convert --best --multicolour photo.png picture.koa
   pixolith-convert picture.pxb plain.png
@@ -283,8 +285,6 @@ std::string Unusable(const Settings &settings) {
     if (settings.best && !IsImageInput(settings.input)) return "--best is for a .png or .bmp INPUT only";
     if (settings.afli && settings.multicolour) return "--afli and --multicolour exclude each other";
     if (settings.background != NotGiven && !settings.multicolour) return "--background needs --multicolour";
-    if (Is(kind->name, "exe") && settings.multicolour)
-        return "--format exe is not available in multicolour yet";
     if (settings.caption && !Is(kind->name, "exe")) return "--caption is for --format exe only";
     if (settings.caption && std::strlen(settings.caption) > static_cast<size_t>(EditCaption[1].d1))
         return "--caption takes at most " + std::to_string(EditCaption[1].d1) + " characters";

@@ -1,6 +1,6 @@
 """Files through the real file selector, overwrite question, caption editor and alerts: saving and reopening
-the native picture file, a C64 data file given on the command line, the two C64 exports in both modes, and
-files too short to load."""
+the native picture file, a C64 data file given on the command line, the two C64 exports in both modes (the
+program also in multicolour mode), and files too short to load."""
 
 import os
 import random
@@ -13,7 +13,7 @@ from harness import EditorTest, Session, wait_for
 WINDOW = (1300, 1030)  # the window at magnification 4 on the 1920 x 1080 desktop
 PALETTE = [0x000000, 0xFFFFFF, 0x68372B, 0x70A4B2, 0x6F3D86, 0x588D43, 0x352879, 0xB8C76F,
            0x6F4F25, 0x433900, 0x9A6759, 0x444444, 0x6C6C6C, 0x9AD284, 0x6C5EB5, 0x959595]
-WHITE, LIGHT_GREY, GREY, DARK_GREY = 1, 15, 12, 11  # colour numbers
+WHITE, BLUE, LIGHT_GREY, GREY, DARK_GREY = 1, 6, 15, 12, 11  # colour numbers
 W, H = 320, 200
 STRIP = 24  # columns of the FLI strip in AFLI mode
 
@@ -23,6 +23,8 @@ EXPORT_BMP = (MENU_X - 12 + 112, MENU_Y + 33, 107, 20)
 EXPORT_EXE = (MENU_X - 12 + 112, MENU_Y + 66, 107, 20)
 AFLI_BUTTON = (MENU_X - 300 - 24 + 45, MENU_Y + 100, 40, 20)
 AFLI_ON = 0x808080  # the AFLI button's face while AFLI mode is on
+MC_BUTTON = (516, 999, 40, 20)  # "MC", left of "Import"
+B_SWATCH = (945, 905)  # the swatch of B right of "B: n", beside the three swatches, in multicolour mode
 
 # Points of the border frame around the view and the preview.
 FRAME = [(7, 500), (1292, 500), (600, 7), (600, 812), (7, 900), (332, 900)]
@@ -34,7 +36,7 @@ PATH_FIELD = (465, 361, 840, 369)  # text rows; the text starts at x = 471, 8 pi
 CAPTION_BOX = (1060, 972, 1280, 985)
 CAPTION_FIELD = (1070, 960, 1270, 968)  # the text starts at x = 1070
 
-HIRES_PRG, AFLI_PRG, HIRES_EXE, AFLI_EXE = 9003, 16366, 9514, 17133
+HIRES_PRG, AFLI_PRG, HIRES_EXE, AFLI_EXE, MC_EXE = 9003, 16366, 9514, 17133, 10515
 EXE_START = bytes([0x01, 0x08, 0x0B, 0x08, 0xDC, 0x07, 0x9E]) + b"2064"
 PXB_SIZE = 64004
 
@@ -98,6 +100,27 @@ def decode_cells(block, colour_byte):
 def decode_hires(block):
     """The picture and [border colour] of a hires data block: the bitmap, a colour byte per cell, the border."""
     return decode_cells(block, lambda c, r: 8000 + c), [block[9000] & 15]
+
+
+def decode_multicolour(block):
+    """The picture and [B, border colour] of the multicolour program's data block: the bitmap, the screen at
+    8000 (the colours of bit pairs 01 and 10), the colour RAM at 9000 (11), B at 10000 (00), the border at
+    10001; a row's wide pixel 0 in bits 7-6."""
+    picture = [0] * (W * H)
+    for c in range(1000):
+        x0, y0 = c % 40 * 8, c // 40 * 8
+        colours = [block[10000] & 15, block[8000 + c] >> 4, block[8000 + c] & 15, block[9000 + c] & 15]
+        for r in range(8):
+            bits = block[8 * c + r]
+            for k in range(4):
+                i = (y0 + r) * W + x0 + 2 * k
+                picture[i] = picture[i + 1] = colours[bits >> (6 - 2 * k) & 3]
+    return picture, [block[10000], block[10001]]
+
+
+def as_wide(picture):
+    """The picture a multicolour file keeps: each pair of pixels in the colour of its left one."""
+    return [picture[i - i % 2] for i in range(W * H)]
 
 
 def decode_afli(block):
@@ -274,6 +297,15 @@ class FileTest(EditorTest):
             self.type_into(CAPTION_FIELD, 1070, 0x000000, text, min(len(text), 24))
         s.key("Return")
 
+    def export_program(self, name, typed, size):
+        """Export C64exe through the caption editor (typed: as edit_caption takes it) and the file selector;
+        returns the path of the program once it holds size bytes, ready for a C64 to load and RUN."""
+        self.press_button(EXPORT_EXE, "Export C64exe")
+        self.edit_caption(typed)
+        self.enter_path(name)
+        self.wait_file(name + ".prg", size, "the program " + name)
+        return self.path(name + ".prg")
+
     def press_button(self, button, what):
         """Clicks a panel button, held until it is drawn pressed so that the click cannot be missed."""
         s = self.session
@@ -447,34 +479,43 @@ def caption_block(text):
 
 class ExportExecutable(FileTest):
 
-    def test_captions_in_both_modes(self):
+    def test_captions_in_every_mode(self):
         s = self.start()
         s.click(*screen_of(200, 100), until=lambda sc: sc.pixel(*screen_of(200, 100)) == PALETTE[WHITE],
                 what="a white pixel")
         s.move_away()
         picture = picture_with({(200, 100)})
+        # Each mode's program: its size, where its caption block starts (its data block follows), how the
+        # data block reads, the picture it holds.
+        modes = {"hires": (HIRES_EXE, 473, decode_hires, picture),
+                 "multicolour": (MC_EXE, 473, decode_multicolour, as_wide(picture)),
+                 "afli": (AFLI_EXE, 729, decode_afli, as_afli(picture))}
         # The caption editor proposes the file name the selector will propose; what it holds when it closes
         # is the caption, kept for the next export. The field takes 24 characters.
-        for name, typed, caption, afli in [
-                ("kept", None, "untitled.prg", False),
-                ("hello", "hello c64", "hello c64", False),
-                ("long", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx", False),
-                ("empty", "", "", False),
-                ("afli", "afli pic", "afli pic", True)]:
+        for name, typed, caption, mode in [
+                ("kept", None, "untitled.prg", "hires"),
+                ("hello", "hello c64", "hello c64", "hires"),
+                ("long", "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwx", "hires"),
+                ("empty", "", "", "hires"),
+                ("wide", "wide pic", "wide pic", "multicolour"),
+                ("afli", "afli pic", "afli pic", "afli")]:
             with self.subTest(file=name):
-                if afli:
+                if mode == "multicolour":  # B blue: the program shows it where bit pairs are 00
+                    s.key("m")
+                    s.wait_screen(lambda sc: face(sc, MC_BUTTON) == AFLI_ON, what="the MC button on")
+                    s.key("6", ["shift", "alt"], until=lambda sc: sc.pixel(*B_SWATCH) == PALETTE[BLUE],
+                          what="B blue")
+                if mode == "afli":  # AFLI mode leaves multicolour mode
                     self.press_button(AFLI_BUTTON, "AFLI")
                     s.wait_screen(lambda sc: face(sc, AFLI_BUTTON) == AFLI_ON, what="the AFLI button on")
-                self.press_button(EXPORT_EXE, "Export C64exe")
-                self.edit_caption(typed)
-                self.enter_path(name)
-                size, at = (AFLI_EXE, 729) if afli else (HIRES_EXE, 473)
-                data = self.wait_file(name + ".prg", size, "the executable " + name)
+                size, at, decode, expected = modes[mode]
+                data = read_bytes(self.export_program(name, typed, size))
                 self.assertEqual(data[:len(EXE_START)], EXE_START)
                 self.assertEqual(data[at:at + 40], caption_block(caption))
-                shown = (decode_afli if afli else decode_hires)(data[at + 40:])[0]  # the data block follows
-                expected = as_afli(picture) if afli else picture
+                shown, colours = decode(data[at + 40:])
                 self.assertEqual(shown, expected, differences(in_colours(shown), in_colours(expected)))
+                if mode == "multicolour":
+                    self.assertEqual(colours, [BLUE, DARK_GREY], "B and the border")
         self.quit()
 
 

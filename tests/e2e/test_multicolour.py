@@ -7,15 +7,13 @@ import os
 
 import harness
 from harness import wait_for
-from test_files import (EXPORT_BMP, PALETTE, FileTest, face, no_box, pxb_picture, read_bytes, screen_of,
-                        unpack)
+from test_files import (B_SWATCH, EXPORT_BMP, MC_BUTTON, PALETTE, FileTest, face, no_box, pxb_picture,
+                        read_bytes, screen_of, unpack)
 from test_panel import read_text
 
 W, H = 320, 200
 GREY, WHITE, RED, CYAN, BLUE, GREEN, YELLOW = 12, 1, 2, 3, 6, 5, 7
-MC_BUTTON = (516, 999, 40, 20)  # left of "Import" at magnification 4
 ON = 0x808080                   # the inside of a mode button while its mode is on
-B_SWATCH = (945, 905)           # the swatch of B right of "B: n", beside the three swatches
 CLASH_TEXT = (885, 989)
 PALETTE_BUTTON = [(338 + 60 * i + 30, 824 + 25) for i in range(16)]
 

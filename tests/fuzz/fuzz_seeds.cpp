@@ -1,8 +1,9 @@
 // Writes the fuzz targets' first inputs into a corpus folder: the editor's own files of a small clashing
-// picture, pxb/ for the native picture file and prg/ for the data files and executables of both modes,
-// bitmapfiles/ for the four C64 bitmap files, multicolour/ for the two multicolour files; palette/ for a
-// palette text; image/ for a small PNG and BMP of all 16 colours, and imagefile/ the same for the decoders
-// alone. config/ holds a configuration file as the editor writes it, recovery/ a recovery file.
+// picture, pxb/ for the native picture file and prg/ for the data files and executables of both modes and the
+// multicolour executable, bitmapfiles/ for the four C64 bitmap files, multicolour/ for the two multicolour
+// files; palette/ for a palette text; image/ for a small PNG and BMP of all 16 colours, and imagefile/ the
+// same for the decoders alone. config/ holds a configuration file as the editor writes it, recovery/ a
+// recovery file.
 #include "files/AflFile.h"
 #include "files/ArtFile.h"
 #include "files/DdFile.h"
@@ -105,6 +106,7 @@ int main(int argc, char **argv) {
     BackgroundCol = 6;
     WriteSeed(corpus / "multicolour" / "seed.koa", MulticolourFileBytes(KoalaLayout));
     WriteSeed(corpus / "multicolour" / "seed.ocp", MulticolourFileBytes(OcpLayout));
+    WriteSeed(corpus / "prg" / "seed-multicolour-exe", ExeBytes());
     MCmode = 0;
     WritePalette(corpus / "palette" / "seed.vpl");
     WriteImages(corpus / "image");

@@ -74,6 +74,7 @@ std::string FirstDifference(const Bytes &written, const Bytes &expected) {
 // What a run asks of the editor's settings: the expectation is made under them.
 struct Settings {
     unsigned char afli = 0;
+    unsigned char multicolour = 0, background = 0; // multicolour mode and B
     int clash = 4;
     bool reversedPalette = false;
     int border = -1; // the file's
@@ -89,14 +90,14 @@ struct Shape {
     int loadAddress; // -1: none
 };
 
-Shape ShapeOf(Kind kind, unsigned char afli) {
+Shape ShapeOf(Kind kind, const Settings &settings) {
     switch (kind) {
     case Kind::Pxb:
         return {PxbSize, -1};
     case Kind::Prg:
-        return afli ? Shape{16366, 0x4000} : Shape{9003, 0x2000};
+        return settings.afli ? Shape{16366, 0x4000} : Shape{9003, 0x2000};
     case Kind::Exe:
-        return {afli ? 17133u : 9514u, 0x0801};
+        return {settings.afli ? 17133u : settings.multicolour ? 10515u : 9514u, 0x0801};
     case Kind::Art:
         return {9009, 0x2000};
     case Kind::Afl:
@@ -215,6 +216,8 @@ class ConvertTest : public ::testing::Test {
     // Loads the input as "Load Picture" does under the settings.
     void LoadAsTheEditor(const std::string &input, const Settings &settings) {
         AFLImode = settings.afli;
+        MCmode = settings.multicolour;
+        BackgroundCol = settings.background;
         ClashTestMode = settings.clash;
         std::copy(builtIn, builtIn + 16, C64Palette);
         if (settings.reversedPalette) std::reverse(C64Palette, C64Palette + 16);
@@ -270,7 +273,7 @@ class ConvertTest : public ::testing::Test {
         const Bytes written = Read(output, kind == Kind::Pxb);
         LoadAsTheEditor(input, settings);
         EXPECT_EQ(FirstDifference(written, EditorBytes(kind, settings.caption)), "");
-        const Shape shape = ShapeOf(kind, settings.afli);
+        const Shape shape = ShapeOf(kind, settings);
         if (shape.size) EXPECT_EQ(written.size(), shape.size);
         if (shape.loadAddress >= 0) EXPECT_EQ(written[0] | written[1] << 8, shape.loadAddress);
         fs::remove(output);
@@ -336,13 +339,17 @@ TEST_F(ConvertTest, OptionsActAsTheEditorsSettings) {
         Settings settings;
     };
     Settings afli, afliExe, clashOff, test, reversed, border, hello, blank, cut, preview, television, best,
-        ordered, diffusion, afliBest;
+        ordered, diffusion, afliBest, wideExe, wideCaption;
     best.best = ordered.best = diffusion.best = afliBest.best = true;
     ordered.dither = Dither::Ordered;
     diffusion.dither = Dither::Diffusion;
     afliBest.afli = 1;
     afli.afli = afliExe.afli = television.afli = 1;
     afliExe.caption = "afli.prg";
+    wideExe.multicolour = wideCaption.multicolour = 1;
+    wideExe.background = 9;
+    wideExe.caption = "wide.prg";
+    wideCaption.caption = "wide c64";
     clashOff.clash = 0;
     test.clash = 1;
     reversed.reversedPalette = true;
@@ -357,6 +364,16 @@ TEST_F(ConvertTest, OptionsActAsTheEditorsSettings) {
     const Case cases[] = {
         {"pic.pxb", "afli.prg", {"--afli"}, Kind::Prg, afli},
         {"pic.pxb", "afli.prg", {"--afli", "--format", "exe"}, Kind::Exe, afliExe},
+        {"pic.png",
+         "wide.prg",
+         {"--multicolour", "--background", "9", "--format", "exe"},
+         Kind::Exe,
+         wideExe},
+        {"pic.pxb",
+         "c.prg",
+         {"--multicolor", "--format", "exe", "--caption", "wide c64"},
+         Kind::Exe,
+         wideCaption},
         {"pic.png", "afli.pxb", {"--afli"}, Kind::Pxb, afli},
         {"pic.png", "afli.png", {"--afli"}, Kind::Png, afli},
         {"pic.png", "off.pxb", {"--clash", "0"}, Kind::Pxb, clashOff},
@@ -450,7 +467,8 @@ TEST_F(ConvertTest, HelpAndVersionAnswerOnTheOutput) {
     EXPECT_EQ(complaint, "");
     for (const char *example :
          {"usage: pixolith-convert [options] INPUT OUTPUT", " photo.png picture.pxb", " hires-data.prg\n",
-          "--format exe --caption", "--afli --format exe", " plain.png", "--preview --blur 100"})
+          "--format exe --caption", "--afli --format exe", "--multicolour --background 6 --format exe",
+          " plain.png", "--preview --blur 100"})
         EXPECT_NE(said.find(example), std::string::npos) << example;
     ASSERT_EQ(Run({"--version"}), 0);
     EXPECT_EQ(said, "pixolith-convert 1.29\n");
@@ -558,7 +576,6 @@ TEST_F(ConvertTest, UsageErrorsSayWhatIsWrong) {
         {{"--afli", "--multicolour", in, out}, "--afli and --multicolour exclude each other"},
         {{"--background", "3", in, out}, "--background needs --multicolour"},
         {{"--multicolor", "--background", "16", in, out}, "--background takes a whole number from 0 to 15"},
-        {{"--multicolour", "--format", "exe", in, out}, "--format exe is not available in multicolour yet"},
         {{"--best", "--dither", "wild", Path("pic.png"), out}, "--dither takes none, ordered or diffusion"},
         {{"--dither", "ordered", Path("pic.png"), out}, "--dither needs --best"},
         {{"--best", in, out}, "--best is for a .png or .bmp INPUT only"},
@@ -653,6 +670,11 @@ TEST_F(ConvertTest, MulticolourFilesAndTheImportByWidePixels) {
     for (int x = 0; x < FieldSizeX; x += 2) // every wide pixel is a pair of equal pixels
         for (int y = 0; y < FieldSizeY; y++)
             ASSERT_EQ(stream[1 + 200 * x + y], stream[1 + 200 * (x + 1) + y]) << x << ", " << y;
+    // The .koa brings the mode to the program too: from $0A00 it holds the Koala file's blocks.
+    ASSERT_EQ(Run({"--format", "exe", Path("wide.koa"), Path("wide.prg")}), 0) << complaint;
+    const Bytes program = Read(Path("wide.prg"));
+    ASSERT_EQ(program.size(), 10515u);
+    EXPECT_TRUE(std::equal(koala.begin() + 2, koala.end(), program.begin() + 513));
 }
 
 // The converter's side of hostile names and files: names are byte strings, nothing blocks on a FIFO, "--"

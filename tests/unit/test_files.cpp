@@ -8,6 +8,7 @@
 #include "files/FileStatus.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
+#include "files/viewers/MCexe.h"
 #include "picture/Picture.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -442,6 +444,25 @@ TEST(FileViewer, TablesHoldTheListedBytes) {
          AFLIexe,
          0x291,
          {0x4E, 0x7B, 0x1A, 0x9B, 0x63, 0x19, 0x9F, 0x7B, 0x19, 0x9B, 0x63, 0x19, 0x5B, 0x63, 0xDA, 0x00}},
+        {"multicolour: load address $0801 and 2012 SYS2064", MCexe, 0, basic},
+        {"multicolour: the border from $3111, B from $3110",
+         MCexe,
+         0x20,
+         {0xAD, 0x11, 0x31, 0x8D, 0xB6, 0x09, 0x8D, 0x20, 0xD0, 0xAD, 0x10, 0x31, 0x8D, 0xB7, 0x09, 0x8D,
+          0x21, 0xD0}},
+        {"multicolour: the screen from $2940, the colour RAM from $2D28",
+         MCexe,
+         0xAB,
+         {0xBD, 0x40, 0x29, 0x9D, 0x00, 0x04, 0xBD, 0x28, 0x2D, 0x9D, 0x00, 0xD8}},
+        {"multicolour: the bitmap's last page from $2900 to $3F00",
+         MCexe,
+         0xE5,
+         {0xA9, 0x29, 0x85, 0xFC, 0xA9, 0x3F, 0x85, 0xFE}},
+        {"multicolour: caption from $09D8", MCexe, 0x113, {0xBD, 0xD8, 0x09}},
+        {"multicolour: sprite X positions at $097E",
+         MCexe,
+         0x17F,
+         {0x50, 0x68, 0x80, 0x98, 0xB0, 0xC8, 0xE0, 0xF8}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,6 +479,33 @@ TEST(FileViewer, TablesMatchTheListingsChecksums) {
     };
     EXPECT_EQ(0x0878B2FEu, fnv(bmpExe, sizeof bmpExe));
     EXPECT_EQ(0x2D417777u, fnv(AFLIexe, sizeof AFLIexe));
+}
+
+// The multicolour viewer as acme assembles files/viewers/multicolour.a, byte for byte: a change to the source
+// or to the assembler changes every program exported from then on, so it must show here and be made here.
+TEST(FileViewer, MulticolourViewerIsTheAssembledSourceAsListed) {
+    const std::string listing = // 32 bytes a line, from the load address on
+        "01080B08DC079E3230363400000000000078A9358501A9038D00DDA9038D11D0" // $07FF
+        "AD11318DB6098D20D0AD10318DB7098D21D020A80820DE08200009204D09A918" // $081F
+        "8D18D0A9188D16D0A93B8D11D0ADD809F0FEA9F8209D08A9338D11D0A9FF8D15" // $083F
+        "D0A9FA209D08ADB6098D21D0A9FF209D08A9008D21D0A917209D08ADB6098D21" // $085F
+        "D0A9008D15D0A93B8D11D0A900209D08A932209D08ADB7098D21D04C5108CD12" // $087F
+        "D0D0FBA209CAD0FD60A200BD40299D0004BD282D9D00D8BD402A9D0005BD282E" // $089F
+        "9D00D9BD402B9D0006BD282F9D00DABD402C9D0007BD28309D00DBE8D0CD60A0" // $08BF
+        "0084FB84FDA92985FCA93F85FEA220B1FB91FDC8D0F9C6FCC6FECAD0F28EFF3F" // $08DF
+        "60A900AA9D000C9D000DE8D0F7A9338501A200BDD809F031A00084FC0A26FC0A" // $08FF
+        "26FC0A26FC85FBA5FC09D885FCBD860985FDBD9E0985FEB1FB91FDE6FDE6FDC8" // $091F
+        "C008D0F3E8E018D0CAA935850160A2078A0AA8BD7E099900D0A9019901D0A90F" // $093F
+        "9D27D08A1869309DF807CA10E3A9008D10D08D17D08D1BD08D1CD08D1DD06050" // $095F
+        "688098B0C8E0F8121314525354929394D2D3D4121314525354929394D2D3D40C" // $097F
+        "0C0C0C0C0C0C0C0C0C0C0C0D0D0D0D0D0D0D0D0D0D0D0D0000";              // $099F
+    std::string assembled;
+    for (std::size_t i = 0; i < MCexeSize; i++) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02X", MCexe[i]);
+        assembled += digits;
+    }
+    EXPECT_EQ(listing, assembled);
 }
 
 TEST_F(FileExe, CaptionBlockCentresTheCaptionInCapitals) {

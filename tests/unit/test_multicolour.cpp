@@ -5,8 +5,10 @@
 #include "Headless.h"
 
 #include "files/ArtFile.h"
+#include "files/ExeFile.h"
 #include "files/MulticolourFile.h"
 #include "files/PxbFile.h"
+#include "files/viewers/MCexe.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -212,6 +215,58 @@ TEST_F(MulticolourFiles, KoalaAndOcpRoundTripWithTheirBlocksWhereTheLayoutSays) 
         WriteContents(path, longer);
         EXPECT_EQ(FileOk, c.read(path.c_str(), *read)) << "a longer file reads the same";
     }
+}
+
+// The multicolour program, "Export C64exe" in multicolour mode: the viewer from $0801, zeros up to the
+// caption block at $09D8, then from $0A00 the bitmap, the screen ($2940), the colour RAM ($2D28) and B
+// ($3110), the blocks of a Koala file, and the border colour ($3111).
+TEST_F(MulticolourFiles, TheProgramHoldsTheViewerCaptionKoalaBlocksAndBorder) {
+    // Cell 41: B (6) and the free colours 1, 2 and 3 in row 0; cell 999: 9 and 14 in every row; every other
+    // cell colour 0, free too.
+    // clang-format off
+    Cell cell41  = {"66112233", "66666666", "66666666", "66666666", "66666666", "66666666", "66666666", "66666666"};
+    Cell cell999 = {"ee99ee99", "ee99ee99", "ee99ee99", "ee99ee99", "ee99ee99", "ee99ee99", "ee99ee99", "ee99ee99"};
+    // clang-format on
+    DrawCol2 = 0;
+    InitBmp();
+    PaintCell(8, 8, cell41);
+    PaintCell(312, 192, cell999);
+    BackgroundCol = 6;
+    BorderCol = 11;
+    std::strcpy(ExeCaption, "wide");
+
+    const Bytes exe = ExeBytes();
+    ASSERT_EQ(10515u, exe.size());
+    EXPECT_EQ(10515, MCExeSize);
+    EXPECT_EQ(Bytes(MCexe, MCexe + MCexeSize), Bytes(exe.begin(), exe.begin() + MCexeSize)) << "the viewer";
+    EXPECT_EQ(Bytes(473 - MCexeSize, 0), Bytes(exe.begin() + MCexeSize, exe.begin() + 473));
+    const std::string shown = std::string(10, ' ') + "WIDE"; // centred in 24 columns, in capitals
+    Bytes caption(shown.begin(), shown.end());
+    caption.resize(40, 0);
+    EXPECT_EQ(caption, Bytes(exe.begin() + 473, exe.begin() + 513)) << "the caption block at $09D8";
+
+    const unsigned char *data = exe.data() + 513; // $0A00
+    struct Case {
+        const char *name;
+        int cell;
+        Bytes bitmap;
+        unsigned char screen, colourRAM;
+    };
+    const Case cases[] = {
+        {"cell 0: colour 0 as 01", 0, Bytes(8, 0x55), 0x00, 0x00},
+        {"cell 41: B, 1, 2 and 3 as 00, 01, 10 and 11", 41, {0x1B, 0, 0, 0, 0, 0, 0, 0}, 0x12, 0x03},
+        {"cell 999: 14 and 9 as 10 and 01", 999, Bytes(8, 0x99), 0x9E, 0x00},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bitmap, Bytes(data + 8 * c.cell, data + 8 * c.cell + 8));
+        EXPECT_EQ(c.screen, data[8000 + c.cell]);
+        EXPECT_EQ(c.colourRAM, data[9000 + c.cell]);
+    }
+    EXPECT_EQ(6, data[10000]) << "B";
+    EXPECT_EQ(11, data[10001]) << "the border";
+    const Bytes koala = MulticolourFileBytes(KoalaLayout);
+    EXPECT_TRUE(std::equal(koala.begin() + 2, koala.end(), data)) << "the Koala file's blocks";
 }
 
 // An .ocp of the hires Art Studio size is the hires file it is.
