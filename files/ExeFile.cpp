@@ -6,6 +6,7 @@
 #include "files/viewers/MCexe.h"
 #include "picture/Picture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstring>
@@ -153,4 +154,16 @@ std::vector<unsigned char> ExeBytes() {
 
 FileStatus SaveEXE(const char *path) {
     return WriteFileSafely(path, false, ExeBytes());
+}
+
+bool IsMulticolourExe(const std::vector<unsigned char> &bytes) {
+    return bytes.size() >= MCexeSize && std::equal(MCexe, MCexe + MCexeSize, bytes.begin());
+}
+
+FileStatus DecodeMulticolourExe(const std::vector<unsigned char> &bytes, FilePicture &picture) {
+    const std::size_t border = 2 + MCexeLayout.end - MCexeLayout.loadAddress; // the byte after the blocks
+    if (bytes.size() <= border) return FileTooShort;
+    const FileStatus status = DecodeMulticolourFile(bytes, MCexeLayout, picture);
+    picture.border = bytes[border] & 15;
+    return status;
 }

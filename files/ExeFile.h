@@ -5,6 +5,7 @@
 // a Koala file holds them from $6000, then the border colour ($3111).
 #pragma once
 
+#include "files/FilePicture.h"
 #include "files/FileStatus.h"
 
 #include <vector>
@@ -23,3 +24,8 @@ void SaveCaption(std::vector<unsigned char> &out);
 std::vector<unsigned char> ExeBytes();
 /// Writes the executable for the current mode, safely.
 FileStatus SaveEXE(const char *path);
+/// Whether the bytes begin as a multicolour executable does: load address $0801, then the multicolour viewer.
+bool IsMulticolourExe(const std::vector<unsigned char> &bytes);
+/// Decodes a multicolour executable: the picture becomes multicolour with its B and border. FileTooShort when
+/// it ends before its border colour.
+FileStatus DecodeMulticolourExe(const std::vector<unsigned char> &bytes, FilePicture &picture);

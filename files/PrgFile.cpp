@@ -1,5 +1,6 @@
 #include "files/PrgFile.h"
 
+#include "files/ExeFile.h"
 #include "files/FileBytes.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
@@ -130,7 +131,8 @@ FileStatus SavePRG(const char *path) {
 
 FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture) {
     if (bytes.size() < 2) return FileTooShort; // not even a load address
-    // The size alone chooses the layout, whatever the contents.
+    if (IsMulticolourExe(bytes)) return DecodeMulticolourExe(bytes, picture);
+    // Otherwise the size alone chooses the layout, whatever the contents.
     const BlockLayout &layout = bytes.size() <= LargestHiresPrg ? HiresLayout : AFLIlayout;
     const std::size_t start = DataStart(bytes, layout);
     if (bytes.size() < start + layout.size) return FileTooShort;

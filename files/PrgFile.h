@@ -1,6 +1,7 @@
 // C64 program files: a load address, then C64 memory. The hires data file holds the bitmap, the colour
 // bytes and the border from $2000; the AFLI data file the whole video memory of an AFLI picture from $4000.
-// The reader also takes the self-displaying executables (load address $0801).
+// The reader also takes the self-displaying executables (load address $0801), the multicolour one by its
+// viewer.
 #pragma once
 
 #include "files/FilePicture.h"
@@ -36,8 +37,9 @@ void SaveAFLIdata(std::vector<unsigned char> &out);
 std::vector<unsigned char> PrgBytes();
 /// Writes the data file for the current mode, safely.
 FileStatus SavePRG(const char *path);
-/// Decodes a program file by the size rule; colours are taken as their low nybble. FileTooShort when the
-/// file is shorter than its layout (and, for an executable, its viewer) needs.
+/// Decodes a program file: a multicolour executable by its viewer, any other by the size rule; colours are
+/// taken as their low nybble. FileTooShort when the file is shorter than its layout (and, for an executable,
+/// its viewer) needs.
 FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture);
 /// Reads a .prg file into the file picture (the editor's picture is not touched).
 FileStatus LoadPrg(const char *path, FilePicture &picture);

@@ -115,18 +115,34 @@ function sprites(c64, middle) {
     return all;
 }
 
-// The caption in the sprites' memory: 3 glyphs a sprite, side by side, their rows 3 bytes apart. Blank
-// cells after the last glyph end it; any other cell that holds no glyph of the second set reads as '?'.
-function caption(c64, memory) {
+// Where each caption sprite's data lies.
+function spriteData(c64, memory) {
+    const data = [];
+    for (let i = 0; i < 8; i++) data.push(memory.bank + c64.vicRead(memory.screen + 0x3f8 + i) * 64);
+    return data;
+}
+
+// The first sprite row that holds a set pixel in any of the eight sprites: where the caption's glyphs begin
+// (0 when every sprite is empty).
+function captionTop(c64, memory) {
+    const data = spriteData(c64, memory);
+    for (let r = 0; r < SpriteRows; r++)
+        for (const start of data)
+            for (let column = 0; column < 3; column++) if (c64.vicRead(start + 3 * r + column)) return r;
+    return 0;
+}
+
+// The caption in the sprites' memory: 3 glyphs a sprite, side by side, their rows 3 bytes apart from sprite
+// row `top` on. Blank cells after the last glyph end it; any other cell that holds no glyph of the second
+// set reads as '?'.
+function caption(c64, memory, top) {
     const glyphs = [];
-    for (let i = 0; i < 8; i++) {
-        const data = memory.bank + c64.vicRead(memory.screen + 0x3f8 + i) * 64;
+    for (const start of spriteData(c64, memory))
         for (let column = 0; column < 3; column++) {
             const rows = [];
-            for (let r = 0; r < 8; r++) rows.push(c64.vicRead(data + column + 3 * r));
+            for (let r = top; r < top + 8; r++) rows.push(c64.vicRead(start + column + 3 * r));
             glyphs.push(glyphNumber(rows));
         }
-    }
     while (glyphs.length > 0 && glyphs[glyphs.length - 1] === null) glyphs.pop();
     const character = (g) => {
         const code = g === null ? -1 : g - SecondCharSet;
@@ -152,7 +168,8 @@ function show(c64) {
         steady: change === null,
         change,
         pixels: bitmapMode ? pixels(c64, vic, memory, mode === 'multicolour') : '',
-        caption: caption(c64, memory),
+        captionTop: captionTop(c64, memory),
+        caption: caption(c64, memory, captionTop(c64, memory)),
         sprites: sprites(c64, middle),
     };
 }

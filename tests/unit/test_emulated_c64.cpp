@@ -115,12 +115,12 @@ class EmulatedC64 : public ::testing::Test {
         EXPECT_EQ(c.border, shown["border"]);
         if (MCmode) EXPECT_EQ(c.background, shown["background"]);
         EXPECT_EQ(c.shownCaption, shown["caption"]);
-        CheckCaptionSprites(shown["sprites"], c.shownCaption.empty());
+        CheckCaptionSprites(shown["sprites"], shown["captionTop"], c.shownCaption.empty());
     }
 
-    // With a caption, the eight sprites show side by side below the picture, their glyph rows uncovered by
-    // the border; without one, no sprite shows.
-    static void CheckCaptionSprites(const Json &sprites, bool none) {
+    // With a caption, the eight sprites show side by side below the picture, their glyph rows (from sprite
+    // row glyphTop on) uncovered by the border; without one, no sprite shows.
+    static void CheckCaptionSprites(const Json &sprites, int glyphTop, bool none) {
         ASSERT_EQ(8u, sprites.size());
         for (int i = 0; i < 8; i++) {
             SCOPED_TRACE("sprite " + std::to_string(i));
@@ -129,7 +129,7 @@ class EmulatedC64 : public ::testing::Test {
                 EXPECT_EQ(0, sprite["shownRows"]);
                 continue;
             }
-            EXPECT_LE(GlyphRows, sprite["shownRows"]);
+            EXPECT_LE(glyphTop + GlyphRows, sprite["shownRows"]);
             EXPECT_LE(PictureEnd, sprite["firstLine"]);
             EXPECT_EQ(sprites[0]["x"].get<int>() + SpriteWidth * i, sprite["x"]);
         }
@@ -158,7 +158,7 @@ TEST_F(EmulatedC64, HiresExecutableShowsThePictureAndItsCaption) {
 TEST_F(EmulatedC64, MulticolourExecutableShowsThePictureAndItsCaption) {
     const ExeCase cases[] = {
         {"no caption", "", "", 2, 9},
-        {"a caption", "Harbour", std::string(8, ' ') + "HARBOUR", 11, 0},
+        {"a caption", "Harbour", std::string(8, ' ') + "HARBOUR", 11, 13},
     };
     MCmode = 1;
     for (const ExeCase &c : cases) {
@@ -166,10 +166,7 @@ TEST_F(EmulatedC64, MulticolourExecutableShowsThePictureAndItsCaption) {
         BackgroundCol = c.background;
         PaintMulticolourPicture();
         std::strcpy(ExeCaption, c.caption);
-        const Bytes exe = ExeBytes();
-        if (exe.size() <= sizeof bmpExe || std::equal(bmpExe, bmpExe + sizeof bmpExe, exe.begin()))
-            GTEST_SKIP() << "ExeBytes() has no multicolour viewer yet";
-        CheckExecutable(c, exe);
+        CheckExecutable(c, ExeBytes());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "files/ArtFile.h"
 #include "files/ExeFile.h"
 #include "files/MulticolourFile.h"
+#include "files/PrgFile.h"
 #include "files/PxbFile.h"
 #include "files/viewers/MCexe.h"
 #include "picture/Conversion.h"
@@ -267,6 +268,21 @@ TEST_F(MulticolourFiles, TheProgramHoldsTheViewerCaptionKoalaBlocksAndBorder) {
     EXPECT_EQ(11, data[10001]) << "the border";
     const Bytes koala = MulticolourFileBytes(KoalaLayout);
     EXPECT_TRUE(std::equal(koala.begin() + 2, koala.end(), data)) << "the Koala file's blocks";
+
+    // Read back as a .prg, by its viewer whatever its size: the picture, multicolour, B and the border.
+    auto read = std::make_unique<FilePicture>(), expected = std::make_unique<FilePicture>();
+    std::memset(read.get(), 0, sizeof *read);
+    TakePicture(*expected);
+    std::memset(expected->fliCol, 0, 3);
+    ASSERT_EQ(FileOk, DecodePrg(exe, *read));
+    EXPECT_EQ("", FirstDifference(*expected, *read));
+    EXPECT_EQ(1, read->multicolour);
+    EXPECT_EQ(6, read->background);
+    EXPECT_EQ(FileTooShort, DecodePrg(Bytes(exe.begin(), exe.end() - 1), *read)) << "without its border";
+    Bytes otherViewer = exe;
+    otherViewer[MCexeSize - 1] ^= 1;
+    EXPECT_EQ(FileTooShort, DecodePrg(otherViewer, *read))
+        << "another viewer: by the size rule, a short AFLI file";
 }
 
 // An .ocp of the hires Art Studio size is the hires file it is.
