@@ -1,14 +1,16 @@
 """Files through the real file selector, overwrite question, caption editor and alerts: saving and reopening
 the native picture file, a C64 data file given on the command line, the two C64 exports in both modes (the
-program also in multicolour mode), and files too short to load."""
+program also in multicolour mode; the hires and multicolour programs then run on an emulated C64, which must
+show the picture, its colours and the caption), and files too short to load."""
 
+import json
 import os
 import random
 import shutil
 import tempfile
 
 import harness
-from harness import EditorTest, Session, wait_for
+from harness import EditorTest, Session, run_command, wait_for
 
 WINDOW = (1300, 1030)  # the window at magnification 4 on the 1920 x 1080 desktop
 PALETTE = [0x000000, 0xFFFFFF, 0x68372B, 0x70A4B2, 0x6F3D86, 0x588D43, 0x352879, 0xB8C76F,
@@ -471,6 +473,9 @@ class ExportData(FileTest):
         self.quit()
 
 
+EMULATED_C64 = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "emu", "run-c64.js")
+
+
 def caption_block(text):
     """The 40-byte caption block: blanks centring the text in 24 columns, the text upper-cased, zeros."""
     block = b" " * ((24 - len(text)) // 2) + text.upper().encode() if text else b""
@@ -516,7 +521,22 @@ class ExportExecutable(FileTest):
                 self.assertEqual(shown, expected, differences(in_colours(shown), in_colours(expected)))
                 if mode == "multicolour":
                     self.assertEqual(colours, [BLUE, DARK_GREY], "B and the border")
+                if mode != "afli":  # the emulated C64 runs the hires and multicolour programs
+                    self.check_on_c64(self.path(name + ".prg"), mode, expected, caption)
         self.quit()
+
+    def check_on_c64(self, path, mode, expected, caption):
+        """Loads and runs the program on the emulated C64 until its viewer idles: the screen must show the
+        picture, the border dark grey, in multicolour B blue, and the sprites the caption."""
+        result = run_command(["node", EMULATED_C64, path], self.session.env, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        c64 = json.loads(result.stdout)
+        self.assertEqual((c64["stopped"], c64["mode"], c64["border"]), ("idle", mode, DARK_GREY))
+        if mode == "multicolour":
+            self.assertEqual(c64["background"], BLUE)
+        shown = [int(digit, 16) for digit in c64["pixels"]]
+        self.assertEqual(shown, expected, differences(in_colours(shown), in_colours(expected)))
+        self.assertEqual(c64["caption"], caption_block(caption).rstrip(b"\0").decode())
 
 
 class LoadFailures(FileTest):
