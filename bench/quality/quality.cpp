@@ -34,31 +34,24 @@ struct Method {
     bool multicolour;
     void (*convert)(BITMAP *image);
 };
+// The editor's import under clash mode OFF, and under SET.
+void ImportClashOff(BITMAP *image) {
+    ClashTestMode = 0;
+    ConvBackBMP(image);
+}
+void ImportClashSet(BITMAP *image) {
+    ClashTestMode = 4;
+    ConvBackBMP(image);
+}
 /// The methods compared, in each mode the editor's import first.
 const Method Methods[] = {
-    {"import, clash mode OFF", false,
-     [](BITMAP *image) {
-         ClashTestMode = 0;
-         ConvBackBMP(image);
-     }},
-    {"import, clash mode SET", false,
-     [](BITMAP *image) {
-         ClashTestMode = 4;
-         ConvBackBMP(image);
-     }},
+    {"import, clash mode OFF", false, ImportClashOff},
+    {"import, clash mode SET", false, ImportClashSet},
     {"best pair", false, [](BITMAP *image) { ConvBestPair(image, Dither::None); }},
     {"best pair, ordered", false, [](BITMAP *image) { ConvBestPair(image, Dither::Ordered); }},
     {"best pair, diffusion", false, [](BITMAP *image) { ConvBestPair(image, Dither::Diffusion); }},
-    {"MC import, clash OFF", true,
-     [](BITMAP *image) {
-         ClashTestMode = 0;
-         ConvBackBMP(image);
-     }},
-    {"MC import, clash SET", true,
-     [](BITMAP *image) {
-         ClashTestMode = 4;
-         ConvBackBMP(image);
-     }},
+    {"MC import, clash OFF", true, ImportClashOff},
+    {"MC import, clash SET", true, ImportClashSet},
     {"MC best", true, [](BITMAP *image) { ConvBestMulticolour(image, Dither::None, -1); }},
     {"MC best, ordered", true, [](BITMAP *image) { ConvBestMulticolour(image, Dither::Ordered, -1); }},
     {"MC best, diffusion", true, [](BITMAP *image) { ConvBestMulticolour(image, Dither::Diffusion, -1); }},
