@@ -102,6 +102,7 @@ int main(int argc, char **argv) {
     WriteSeed(corpus / "bitmapfiles" / "seed.afl", AflBytes());
     WriteSeed(corpus / "bitmapfiles" / "seed.dd", DdBytes());
     WriteSeed(corpus / "bitmapfiles" / "seed.hed", HedBytes());
+    AFLImode = 0; // the modes exclude each other
     MCmode = 1;
     BackgroundCol = 6;
     WriteSeed(corpus / "multicolour" / "seed.koa", MulticolourFileBytes(KoalaLayout));
