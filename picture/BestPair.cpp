@@ -155,20 +155,25 @@ unsigned char Nearer(const Colours &colours, Pair pair, const LabColour &lab) {
     return DeltaE76(lab, colours.paletteLab[pair.second]) < toFirst ? pair.second : pair.first;
 }
 
+// Of 0 to count - 1, the first k of least difference(k).
+template <typename Difference> int FirstLeast(int count, Difference difference) {
+    int best = 0;
+    float bestDifference = difference(0);
+    for (int k = 1; k < count; k++) {
+        const float candidate = difference(k);
+        if (candidate < bestDifference) {
+            best = k;
+            bestDifference = candidate;
+        }
+    }
+    return best;
+}
+
 // The sixteenths of the pair's second colour in the mix whose light lies nearest to the pixel in L*a*b*; the
 // fewest on a tie.
 int MixLevel(const Colours &colours, Pair pair, const LabColour &lab) {
     const LabColour *mixes = colours.mixes[pair.first][pair.second];
-    int best = 0;
-    float bestDistance = DeltaE76(lab, mixes[0]);
-    for (int k = 1; k <= MixSteps; k++) {
-        const float distance = DeltaE76(lab, mixes[k]);
-        if (distance < bestDistance) {
-            best = k;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return FirstLeast(MixSteps + 1, [&](int k) { return DeltaE76(lab, mixes[k]); });
 }
 
 // The ordered dither: the second colour where the pixel's mix level is above the Bayer rank of (x, y).
@@ -234,6 +239,7 @@ void DrawPixels(const Colours &colours, const std::vector<Pair> &pairs, int rows
         diffusion.NextRow();
     }
 }
+
 // Multicolour: a cell's 4 x 8 wide pixels, the colour B every cell shares and the three of its own.
 constexpr int WidePixels = ChrSizeX / 2 * ChrSizeY; ///< wide pixels of a multicolour cell
 constexpr int SetSize = 4;                          ///< colours of a multicolour cell: B and three more
@@ -270,7 +276,7 @@ CellChoice ChooseCellColours(const Colours &colours, int x0, int y0) {
         for (int c = 0; c < 16; c++)
             difference[c][p] = WideDifference(LeftOf(colours, x0, y0, p), RightOf(colours, x0, y0, p),
                                               colours.paletteLab[c]);
-    static thread_local float nearerOfTwo[16][16][WidePixels]; // [i][j], i < j: the nearer of i and j
+    float nearerOfTwo[16][16][WidePixels]; // [i][j], i < j: the nearer of i and j
     for (int i = 0; i < 16; i++)
         for (int j = i + 1; j < 16; j++)
             for (int p = 0; p < WidePixels; p++)
@@ -321,16 +327,8 @@ std::vector<ColourSet> ChooseColourSets(const Colours &colours, int background) 
 // The set's colour nearest to the wide pixel; the first on a tie.
 unsigned char NearestOf(const Colours &colours, const ColourSet &set, const LabColour &left,
                         const LabColour &right) {
-    unsigned char best = set.colour[0];
-    float bestDifference = WideDifference(left, right, colours.paletteLab[best]);
-    for (int k = 1; k < SetSize; k++) {
-        const float difference = WideDifference(left, right, colours.paletteLab[set.colour[k]]);
-        if (difference < bestDifference) {
-            best = set.colour[k];
-            bestDifference = difference;
-        }
-    }
-    return best;
+    return set.colour[FirstLeast(
+        SetSize, [&](int k) { return WideDifference(left, right, colours.paletteLab[set.colour[k]]); })];
 }
 
 // A pair of the set and the sixteenths of its second colour in a mix.
@@ -350,16 +348,8 @@ MixChoice NearestMix(const Colours &colours, const ColourSet &set, const LabColo
     int order[SetSize] = {0, 1, 2, 3};
     std::stable_sort(order, order + SetSize, [&](int i, int j) { return difference[i] < difference[j]; });
     const Pair pair = {set.colour[std::min(order[0], order[1])], set.colour[std::max(order[0], order[1])]};
-    MixChoice best = {pair, 0};
-    float bestDifference = std::numeric_limits<float>::infinity();
-    for (int k = 0; k <= MixSteps; k++) {
-        const float mixDifference = WideDifference(left, right, colours.mixes[pair.first][pair.second][k]);
-        if (mixDifference < bestDifference) {
-            best.level = k;
-            bestDifference = mixDifference;
-        }
-    }
-    return best;
+    const LabColour *mixes = colours.mixes[pair.first][pair.second];
+    return {pair, FirstLeast(MixSteps + 1, [&](int k) { return WideDifference(left, right, mixes[k]); })};
 }
 
 // Draws every wide pixel from its cell's set as the dither says: the nearest colour, or the nearest mix of
