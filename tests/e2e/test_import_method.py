@@ -8,9 +8,9 @@ import os
 
 import harness
 from harness import run_command, wait_for
-from test_files import (PALETTE, FileTest, alert_only, face, in_colours, picture_with, pxb_picture, read_bytes,
-                        unpack, view_picture)
-from test_multicolour import B_SWATCH, MC_BUTTON, ON
+from test_files import (B_SWATCH, MC_BUTTON, PALETTE, FileTest, alert_only, face, in_colours, picture_with,
+                        pxb_picture, read_bytes, unpack, view_picture)
+from test_multicolour import ON
 from test_panel import read_text
 
 IMPORT_BUTTON = (561, 999, 85, 20)  # left of "CRT emul." at magnification 4
