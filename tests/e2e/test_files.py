@@ -1,7 +1,8 @@
 """Files through the real file selector, overwrite question, caption editor and alerts: saving and reopening
 the native picture file, a C64 data file given on the command line, the two C64 exports in both modes (the
 program also in multicolour mode; the hires and multicolour programs then run on an emulated C64, which must
-show the picture, its colours and the caption), and files too short to load."""
+show the picture, its colours and the caption, and the multicolour one loads back), and files too short to
+load."""
 
 import json
 import os
@@ -523,6 +524,12 @@ class ExportExecutable(FileTest):
                     self.assertEqual(colours, [BLUE, DARK_GREY], "B and the border")
                 if mode != "afli":  # the emulated C64 runs the hires and multicolour programs
                     self.check_on_c64(self.path(name + ".prg"), mode, expected, caption)
+        # The multicolour program reads back by its viewer, in AFLI mode too: multicolour mode, B and the picture.
+        s.key("l")
+        self.enter_path("wide.prg")
+        s.wait_screen(lambda sc: face(sc, MC_BUTTON) == AFLI_ON and sc.pixel(*B_SWATCH) == PALETTE[BLUE],
+                      what="multicolour mode and B back from the program")
+        self.wait_view(as_wide(picture), "the multicolour program's picture")
         self.quit()
 
     def check_on_c64(self, path, mode, expected, caption):
