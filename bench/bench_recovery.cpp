@@ -5,10 +5,11 @@
 #include "Headless.h"
 
 #include "display/Layout.h"
-#include "files/PxbFile.h"
+#include "files/Formats.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"
+#include "shell/FileCommands.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 
@@ -41,7 +42,7 @@ void SetUpPicture() {
 
 void BM_SavePicture(benchmark::State &state) {
     SetUpPicture();
-    for (auto _ : state) SavePXB(SAVEpath);
+    for (auto _ : state) WriteEditorPicture(*FormatNamed("pxb"), SAVEpath);
 }
 
 // Each round changes the picture (an undo step), so that the write is due, and writes at once.

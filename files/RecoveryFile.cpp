@@ -46,15 +46,16 @@ std::vector<unsigned char> RecoveryStream(const RecoveryData &data) {
     std::vector<unsigned char> bytes = PixelStream(state.picture);
     bytes.insert(bytes.end(), Magic, Magic + sizeof Magic);
     bytes.push_back(Version);
-    bytes.push_back(state.mode == PictureMode::AFLI);
-    bytes.push_back(state.mode == PictureMode::Multicolour);
+    bytes.push_back(state.picture.mode == PictureMode::AFLI);
+    bytes.push_back(state.picture.mode == PictureMode::Multicolour);
     bytes.push_back(state.picture.background);
     bytes.push_back(state.drawCol1);
     bytes.push_back(state.drawCol2);
     bytes.push_back(!state.saved);
     PutLittle(bytes, static_cast<std::uint64_t>(data.changedAt), 8);
-    bytes.push_back(static_cast<unsigned char>(state.caption.size()));
-    bytes.insert(bytes.end(), state.caption.begin(), state.caption.end());
+    const std::string &caption = state.picture.caption;
+    bytes.push_back(static_cast<unsigned char>(caption.size()));
+    bytes.insert(bytes.end(), caption.begin(), caption.end());
     PutLittle(bytes, state.path.size(), 2);
     bytes.insert(bytes.end(), state.path.begin(), state.path.end());
     return bytes;
@@ -68,10 +69,9 @@ FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData
     if (trailer.Take(1) != Version) return FileNotRecovery;
     auto read = std::make_unique<RecoveryData>(); // 64 KB: not on the stack
     PictureState &state = read->state;
-    const bool afli = trailer.Take(1) != 0;
-    state.picture.multicolour = trailer.Take(1) != 0;
-    if (afli && state.picture.multicolour) return FileNotRecovery; // a picture has one mode
-    state.mode = ModeOf(afli, state.picture.multicolour);
+    const bool afli = trailer.Take(1) != 0, multicolour = trailer.Take(1) != 0;
+    if (afli && multicolour) return FileNotRecovery; // a picture has one mode
+    state.picture.mode = ModeOf(afli, multicolour);
     state.picture.background = trailer.Take(1) & 15;
     state.drawCol1 = trailer.Take(1) & 15;
     state.drawCol2 = trailer.Take(1) & 15;
@@ -80,7 +80,7 @@ FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData
     const std::size_t captionSize = trailer.Take(1);
     if (captionSize > LargestCaption) return FileNotRecovery;
     if (!trailer.Has(captionSize + 2)) return FileTooShort;
-    state.caption = trailer.Text(captionSize);
+    state.picture.caption = trailer.Text(captionSize);
     const std::size_t pathSize = trailer.Take(2);
     if (pathSize > LargestPath) return FileNotRecovery;
     if (!trailer.Has(pathSize)) return FileTooShort;

@@ -27,12 +27,11 @@ std::unique_ptr<PictureState> StateOf(PictureMode mode, int seed, bool saved) {
                 state->picture.pixels[x + 1][y] = state->picture.pixels[x][y];
     state->picture.border = static_cast<unsigned char>(seed + 1);
     for (int i = 0; i < 3; i++) state->picture.fliCol[i] = static_cast<unsigned char>(seed + 2 + i);
-    state->picture.multicolour = mode == PictureMode::Multicolour;
+    state->picture.mode = mode;
     state->picture.background = static_cast<unsigned char>(seed + 5);
-    state->mode = mode;
     state->drawCol1 = static_cast<unsigned char>(seed + 6);
     state->drawCol2 = static_cast<unsigned char>(seed + 7);
-    state->caption = "CAPTION " + std::to_string(seed);
+    state->picture.caption = "CAPTION " + std::to_string(seed);
     state->path = "/pictures/" + std::to_string(seed) + ".pxb";
     state->saved = saved;
     return state;

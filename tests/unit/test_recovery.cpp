@@ -40,14 +40,13 @@ std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &capt
             data->state.picture.pixels[x][y] = static_cast<unsigned char>((x * 3 + y * 7 + x * y / 5) & 15);
     data->state.picture.border = 9;
     data->state.picture.fliCol[0] = 1, data->state.picture.fliCol[1] = 2, data->state.picture.fliCol[2] = 14;
-    data->state.picture.multicolour = 0;
     data->state.picture.background = 0;
-    data->state.mode = afli ? PictureMode::AFLI : PictureMode::Hires;
+    data->state.picture.mode = afli ? PictureMode::AFLI : PictureMode::Hires;
     data->state.drawCol1 = 5;
     data->state.drawCol2 = 12;
     data->state.saved = false;
     data->changedAt = 1797434400; // 16 Dec 2026
-    data->state.caption = caption;
+    data->state.picture.caption = caption;
     data->state.path = path;
     return data;
 }
@@ -71,8 +70,7 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto written = Sample(c.afli, c.caption, c.path);
-        written->state.picture.multicolour = c.multicolour;
-        if (c.multicolour) written->state.mode = PictureMode::Multicolour;
+        if (c.multicolour) written->state.picture.mode = PictureMode::Multicolour;
         written->state.picture.background = c.multicolour ? 6 : 0;
         const std::string path = dir / "Pixolith.recovery";
         ASSERT_EQ(FileOk, WriteRecovery(path.c_str(), *written));
@@ -80,23 +78,17 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
         read->state.saved = true;
         ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
         EXPECT_EQ("", FirstDifference(written->state.picture, read->state.picture));
-        EXPECT_EQ(written->state.mode, read->state.mode);
-        EXPECT_EQ(c.multicolour, read->state.picture.multicolour);
-        EXPECT_EQ(c.multicolour ? 6 : 0, read->state.picture.background);
-        EXPECT_EQ(5, read->state.drawCol1);
-        EXPECT_EQ(12, read->state.drawCol2);
-        EXPECT_FALSE(read->state.saved);
-        EXPECT_EQ(1797434400, read->changedAt);
-        EXPECT_EQ(c.caption, read->state.caption);
+        EXPECT_EQ(c.caption, read->state.picture.caption);
         EXPECT_EQ(c.path, read->state.path);
+        EXPECT_TRUE(written->state == read->state) << "every field of the state comes back";
+        EXPECT_EQ(1797434400, read->changedAt);
     }
 }
 
 // The stream is the native picture stream with the trailer after it.
 TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
     auto data = Sample(0, "AB", "p/q");
-    data->state.mode = PictureMode::Multicolour; // with B 7, as a recovered multicolour picture has them
-    data->state.picture.multicolour = 1;
+    data->state.picture.mode = PictureMode::Multicolour; // with B 7, as a recovered one has it
     data->state.picture.background = 7;
     const Bytes stream = RecoveryStream(*data);
     const Bytes picture = PixelStream(data->state.picture);
@@ -140,9 +132,9 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
         SCOPED_TRACE(c.name);
         auto data = Sample(1, "kept", "kept");
         EXPECT_EQ(c.status, DecodeRecovery(c.stream, *data));
-        EXPECT_EQ("kept", data->state.caption);
+        EXPECT_EQ("kept", data->state.picture.caption);
         EXPECT_EQ("kept", data->state.path);
-        EXPECT_EQ(PictureMode::AFLI, data->state.mode);
+        EXPECT_EQ(PictureMode::AFLI, data->state.picture.mode);
     }
     auto data = Sample(0, "", "");
     EXPECT_EQ(FileOk, DecodeRecovery(good, *data)) << "the good stream itself is read";
