@@ -11,6 +11,6 @@ struct PictureState {
     FilePicture picture;              ///< pixels, mode, border, FLI strip colours, B and caption
     unsigned char drawCol1, drawCol2; ///< the drawing colours of the left and the right button
     std::string path;                 ///< the file the picture belongs to; empty for a new picture
-    bool saved;                       ///< the picture is what its file held when last loaded or saved
+    bool saved = true;                ///< the picture is what its file held when last loaded or saved
     bool operator==(const PictureState &) const = default;
 };

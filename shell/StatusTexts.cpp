@@ -7,6 +7,7 @@
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
+#include "shell/Pages.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
 #include "tools/Shapes.h"
@@ -192,10 +193,11 @@ void DrawNoticeLine() {
 } // namespace
 
 void ShowFileName() {
+    constexpr int PageTextWidth = 8 * 8;                                  // "Page 1  " before the name
     if (CompactLayout() && (!notice.empty() || !warning.empty())) return; // the notice line stands there
     const int x = CompactLayout() ? MenuPosX - 50 : MenuPosX - 8;
-    textprintf_ex(screen, font, x, MenuPosY - 10, 0x004488, GUIbgColor, "%.26s%42s", get_filename(SAVEpath),
-                  "");
+    textprintf_ex(screen, font, x - PageTextWidth, MenuPosY - 10, 0x004488, GUIbgColor, "Page %d  %.26s%42s",
+                  CurrentPage, get_filename(SAVEpath), "");
 }
 
 void ShowNotice(const std::string &text) {
