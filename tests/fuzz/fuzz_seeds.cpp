@@ -122,6 +122,10 @@ int main(int argc, char **argv) {
     recovery.state.picture.caption = "A CAPTION";
     recovery.state.path = "/home/artist/picture.pxb";
     WriteSeed(corpus / "recovery" / "seed", RecoveryStream(recovery));
+    recovery.page = 2; // the spare page unsaved, kept whole
+    recovery.spare = recovery.state;
+    recovery.spare.saved = false;
+    WriteSeed(corpus / "recovery" / "seed-two-pages", RecoveryStream(recovery));
     WriteSeed(corpus / "roundtrip" / "seed", EditorBytes("pxb")); // a picture's own colours as the choices
     return 0;
 }
