@@ -199,6 +199,11 @@ bool ConvertMCChr(int c) {
     return clash;
 }
 
+bool CountedClash(int x, int y) {
+    const int cell = x / ChrSizeX + (y / ChrSizeY) * NoOfChrX;
+    return BreaksRule(ClashCnt[cell * 8 + (IsAFLI() ? y % ChrSizeY : 0)]);
+}
+
 void DetectClashes() {
     for (int c = 0; c < NoOfChr; c++) {
         if (IsMulticolour())
