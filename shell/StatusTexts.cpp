@@ -13,6 +13,7 @@
 
 #include <allegro.h>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 
 const char HexChar[17] = "0123456789ABCDEF";
@@ -170,47 +171,108 @@ namespace {
 constexpr int WarningCol = 0xffa040;                     ///< a warning in the status texts
 constexpr auto NoticeTime = std::chrono::seconds(4);     ///< how long a notice stands
 constexpr int NoticeWidth = 88, CompactNoticeWidth = 29; ///< characters of the notice line
-std::string notice, warning;                             ///< what the notice line says, and what it warns of
-std::chrono::steady_clock::time_point noticeEnd;         ///< when the notice goes
+std::mutex noticeLine; ///< the texts below: notices and warnings come from commands, the inspector from ticks
+std::string notice, warning;                     ///< what the notice line says, and what it warns of
+std::string inspector;                           ///< what the cell inspector shows, empty off the view
+std::chrono::steady_clock::time_point noticeEnd; ///< when the notice goes
 
-// The notice line: the notice, else the warning, else nothing (in the compact layout the file name).
-void DrawNoticeLine() {
-    const std::string &text = notice.empty() ? warning : notice;
-    const int colour = notice.empty() ? WarningCol : TextCol;
-    if (CompactLayout()) {
-        if (text.empty()) {
-            ShowFileName();
-            return;
-        }
-        textprintf_ex(screen, font, MenuPosX - 50, MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
-                      CompactNoticeWidth, CompactNoticeWidth, text.c_str());
-        return;
-    }
-    textprintf_ex(screen, font, TBPosX, PalButtPosY + PalButtSizeY + 6, colour,
-                  text.empty() ? GUIbgColor : StatusBGCol, "%-*.*s", NoticeWidth, NoticeWidth, text.c_str());
-}
-} // namespace
-
-void ShowFileName() {
-    if (CompactLayout() && (!notice.empty() || !warning.empty())) return; // the notice line stands there
+// The file name's line; in the compact layout it gives way to the notice line's texts.
+void DrawFileName() {
+    if (CompactLayout() && (!notice.empty() || !inspector.empty() || !warning.empty())) return;
     const int x = CompactLayout() ? MenuPosX - 50 : MenuPosX - 8;
     textprintf_ex(screen, font, x, MenuPosY - 10, 0x004488, GUIbgColor, "%.26s%42s", get_filename(SAVEpath),
                   "");
 }
 
+// A line of the status texts, cut or padded to its width; withdrawn (in the window's colour) when empty.
+void DrawLine(int x, int y, int width, int colour, const std::string &text) {
+    textprintf_ex(screen, font, x, y, colour, text.empty() ? GUIbgColor : StatusBGCol, "%-*.*s", width, width,
+                  text.c_str());
+}
+
+// The notice line: the notice, else the warning, else nothing. The compact layout has no line of its own
+// for the inspector: there the inspector stands before the warning, and without either the file name.
+void DrawNoticeLine() {
+    if (CompactLayout()) {
+        const std::string &text = !notice.empty() ? notice : (!inspector.empty() ? inspector : warning);
+        if (text.empty()) {
+            DrawFileName();
+            return;
+        }
+        const int colour = &text == &warning ? WarningCol : TextCol;
+        textprintf_ex(screen, font, MenuPosX - 50, MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
+                      CompactNoticeWidth, CompactNoticeWidth, text.c_str());
+        return;
+    }
+    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 6, NoticeWidth, notice.empty() ? WarningCol : TextCol,
+             notice.empty() ? warning : notice);
+}
+
+// The inspector's own line in the full layout, below the notice line, across the panel.
+void DrawInspectorLine() {
+    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 17, (GuiSizeX - GridBorder - TBPosX) / 8, TextCol,
+             inspector);
+}
+
+const char *PlaceName(Place place, bool compact) {
+    static const char *const full[] = {"ink", "paper", "B", "scr hi", "scr lo", "col RAM", "lost"};
+    static const char *const brief[] = {"i", "p", "B", "h", "l", "c", "x"};
+    return (compact ? brief : full)[static_cast<int>(place)];
+}
+} // namespace
+
+std::string InspectorText(const UnitReport &report, bool compact) {
+    char part[48];
+    std::snprintf(part, sizeof part, compact ? "C%d,%d" : "Cell %d,%d", report.column, report.row);
+    std::string text = part;
+    if (report.line >= 0) {
+        std::snprintf(part, sizeof part, compact ? ".%d" : " line %d", report.line);
+        text += part;
+    }
+    text += report.clash ? " clash:" : ":";
+    for (int i = 0; i < report.count; i++) {
+        const UnitColour &c = report.colours[i];
+        const char *gap = compact || i == 0 ? " " : "  ";
+        std::snprintf(part, sizeof part, compact ? "%s%X%s%d" : "%s%d %s %d", gap, c.colour,
+                      PlaceName(c.place, compact), c.pixels);
+        text += part;
+    }
+    return text;
+}
+
+void ShowInspector() {
+    std::string text; // none off the view
+    if (CheckRange() == 0) text = InspectorText(InspectUnit(GetDataX(), GetDataY()), CompactLayout());
+    const std::lock_guard<std::mutex> lock(noticeLine);
+    if (text == inspector) return;
+    inspector = text;
+    if (CompactLayout())
+        DrawNoticeLine();
+    else
+        DrawInspectorLine();
+}
+
+void ShowFileName() {
+    const std::lock_guard<std::mutex> lock(noticeLine);
+    DrawFileName();
+}
+
 void ShowNotice(const std::string &text) {
+    const std::lock_guard<std::mutex> lock(noticeLine);
     notice = text;
     noticeEnd = std::chrono::steady_clock::now() + NoticeTime;
     DrawNoticeLine();
 }
 
 void ShowWarning(const std::string &text) {
+    const std::lock_guard<std::mutex> lock(noticeLine);
     if (text == warning) return;
     warning = text;
     DrawNoticeLine();
 }
 
 void UpdateNotice() {
+    const std::lock_guard<std::mutex> lock(noticeLine);
     if (notice.empty() || std::chrono::steady_clock::now() < noticeEnd) return;
     notice.clear();
     DrawNoticeLine();
