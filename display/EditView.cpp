@@ -287,14 +287,16 @@ int HalfCol(int colour) {
 
 void BmpDrawer() {
     const bool washing = BudgetWash;
+    const int m = MagnifyFactor;
+    const int columns = std::min(GridSizeX / m + 1, FieldSizeX - GridInPosX + 1);
+    const int rows = std::min(GridSizeY / m + 1, FieldSizeY - GridInPosY + 1);
     signed char rooms[NoOfUnits];
-    if (washing) WorkOutRooms(rooms);
+    if (washing) // the cells drawn; the last column and row drawn may lie in the margin
+        WorkOutRooms(rooms, GridInPosX, GridInPosY, std::min(GridInPosX + columns, FieldSizeX) - 1,
+                     std::min(GridInPosY + rows, FieldSizeY) - 1);
     const Style style = WorkOutStyle(washing ? rooms : nullptr);
     Shades shades;
     WorkOutShades(shades, style);
-    const int m = style.m;
-    const int columns = std::min(GridSizeX / m + 1, FieldSizeX - GridInPosX + 1);
-    const int rows = std::min(GridSizeY / m + 1, FieldSizeY - GridInPosY + 1);
     SquareLines lines;
     lines.columns = std::max(columns, 0);
     lines.width = std::min(lines.columns * m, DrawGrid->w);

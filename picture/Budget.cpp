@@ -85,16 +85,18 @@ void UnitCentre(int u, int &x, int &y) {
     y = IsAFLI() ? u / NoOfChrX : u / NoOfChrX * ChrSizeY + ChrSizeY / 2;
 }
 
-void WorkOutRooms(signed char rooms[NoOfUnits]) {
-    DetectClashes();
-    for (int c = 0; c < NoOfChrX * NoOfChrY; c++) {
-        if (IsMulticolour()) {
-            rooms[c * 8] = MulticolourRoom(c);
-            continue;
+void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1) {
+    for (int row = y0 / ChrSizeY; row <= y1 / ChrSizeY; row++)
+        for (int column = x0 / ChrSizeX; column <= x1 / ChrSizeX; column++) {
+            const int c = column + row * NoOfChrX;
+            ConvertCell(c);
+            if (IsMulticolour()) {
+                rooms[c * 8] = MulticolourRoom(c);
+                continue;
+            }
+            for (int r = 0; r < (IsAFLI() ? ChrSizeY : 1); r++)
+                rooms[c * 8 + r] = TwoColourRoom(ClashCnt[c * 8 + r]);
         }
-        for (int r = 0; r < (IsAFLI() ? ChrSizeY : 1); r++)
-            rooms[c * 8 + r] = TwoColourRoom(ClashCnt[c * 8 + r]);
-    }
 }
 
 int NextClashUnit(int from, int step) {

@@ -14,9 +14,10 @@ int UnitOf(int x, int y);
 /// The picture pixel at the middle of unit u.
 void UnitCentre(int u, int &x, int &y);
 
-/// Refreshes the clash counts and gives every unit the number of colours it may still take (hires and
-/// AFLI: 1 or 0, multicolour: 0 to 3; the FLI strip 0) or BrokenRule, as rooms[cell * 8 + slice].
-void WorkOutRooms(signed char rooms[NoOfUnits]);
+/// Refreshes the clash counts of the cells that hold pixels (x0, y0) to (x1, y1) and gives each of their
+/// units the number of colours it may still take (hires and AFLI: 1 or 0, multicolour: 0 to 3; the FLI
+/// strip 0) or BrokenRule, as rooms[cell * 8 + slice].
+void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1);
 /// Refreshes the clash counts and gives the first unit that breaks the rule after unit `from` (step 1) or
 /// before it (step -1), wrapping round; from -1 starts at the picture's first or last unit. -1 for none.
 int NextClashUnit(int from, int step);

@@ -43,6 +43,8 @@ void ConvertAFLIchr(int c);
 /// Multicolour: whether cell c breaks the rule: more than three free colours, or a wide pixel whose two
 /// pixels differ; its count (3 for a clash, else 1) goes to the clash counts.
 bool ConvertMCChr(int c);
+/// Converts cell c by the picture's mode, refreshing its colour counts.
+void ConvertCell(int c);
 /// Converts every cell, refreshing all colour counts.
 void DetectClashes();
 /// Whether a unit counted with this many colours breaks the rule (a multicolour cell that does counts 3).

@@ -105,7 +105,7 @@ TEST_F(Budget, EveryUnitGetsItsRoomOrTheBrokenRule) {
         SetPictureMode(c.mode);
         InitBmp();
         FillRuns(c.x0, c.y0, c.rows, c.runs);
-        WorkOutRooms(rooms);
+        WorkOutRooms(rooms, 0, 0, FieldSizeX - 1, FieldSizeY - 1);
         const int cell = c.x0 / 8 + (c.y0 / 8) * NoOfChrX;
         EXPECT_EQ(rooms[cell * 8 + (c.mode == AFLI ? c.y0 % 8 : 0)], c.room) << c.what;
     }
@@ -114,7 +114,7 @@ TEST_F(Budget, EveryUnitGetsItsRoomOrTheBrokenRule) {
     SetPictureMode(MC);
     InitBmp();
     BmpPixel(81, 40) = 5;
-    WorkOutRooms(rooms);
+    WorkOutRooms(rooms, 0, 0, FieldSizeX - 1, FieldSizeY - 1);
     EXPECT_EQ(rooms[(10 + 5 * NoOfChrX) * 8], BrokenRule);
     EXPECT_EQ(rooms[(11 + 5 * NoOfChrX) * 8], 3);
 }
@@ -329,6 +329,14 @@ TEST_F(Budget, WashLiesOverThePixelsUnderTheGridAndFollowsEveryChange) {
     BmpPixel(0, 0) = 1; // a split wide pixel: the next redraw shows it at once
     GridDrawer(GridCol);
     EXPECT_EQ(inside(1, 1), Washed(grey, BrokenRule));
+
+    MagnifyFactor = 32; // zoomed in, the cells in view are washed alike
+    GridInPosX = 8;
+    GridDrawer(GridCol);
+    EXPECT_EQ(PixelAt(DrawGrid, 16, 16), Washed(grey, 2));
+    EXPECT_EQ(PixelAt(DrawGrid, 32 * 8 + 16, 16), Washed(grey, 3));
+    MagnifyFactor = Mag_min;
+    GridInPosX = 0;
 
     PrevDrawer();
     EXPECT_EQ(PixelAt(Preview, 5, 5), grey) << "the preview is never washed";
