@@ -8,11 +8,6 @@
 namespace {
 constexpr int MCRoom = 3; // a multicolour cell shows three colours of its own besides B
 
-// Units of a cell row: one per cell, in AFLI mode one per cell and pixel row.
-int UnitsPerCellRow() {
-    return IsAFLI() ? NoOfChrX * ChrSizeY : NoOfChrX;
-}
-
 // Room of a hires cell or an AFLI slice counted with n colours: one colour more while it has one; the FLI
 // strip, counted 0, takes none of its own.
 signed char TwoColourRoom(int n) {
@@ -68,11 +63,10 @@ void InspectMulticolourCell(UnitReport &report, int c) {
             Add(report, colour, place, 1);
         }
 }
-
 } // namespace
 
 int UnitCount() {
-    return UnitsPerCellRow() * NoOfChrY;
+    return NoOfChrX * NoOfChrY * (IsAFLI() ? ChrSizeY : 1);
 }
 
 int UnitOf(int x, int y) {
