@@ -52,24 +52,25 @@ class Budget(EditorTest):
         s = self.session
         self.paint("1", [(41, 1)])
         self.paint("2", [(43, 3)])  # cell 5,0: grey, white and red
-        before = s.screenshot()
         s.move(*screen_of(100, 100))
         s.key("v")
-        screen = s.wait_screen(lambda sc: sc.pixel(*screen_of(2, 2)) == washed(ROOM_ONE_WASH, GREY),
-                               what="the light wash over a cell of one colour")
-        self.assertEqual(screen.pixel(*screen_of(44, 4)), washed(BROKEN_WASH, GREY))
-        self.assertEqual(screen.pixel(*screen_of(41, 1)), washed(BROKEN_WASH, WHITE))
-        self.assertEqual(screen.pixel(*screen_of(43, 3)), washed(BROKEN_WASH, RED))
-        self.assertEqual(screen.pixel(10 + 4 * 40, 10 + 4 * 4), CELL_LINE, "the grid lies over the wash")
-        self.assertEqual(preview(screen), preview(before), "the preview is never washed")
+        washed_screen = s.wait_screen(lambda sc: sc.pixel(*screen_of(2, 2)) == washed(ROOM_ONE_WASH, GREY),
+                                      what="the light wash over a cell of one colour")
+        self.assertEqual(washed_screen.pixel(*screen_of(44, 4)), washed(BROKEN_WASH, GREY))
+        self.assertEqual(washed_screen.pixel(*screen_of(41, 1)), washed(BROKEN_WASH, WHITE))
+        self.assertEqual(washed_screen.pixel(*screen_of(43, 3)), washed(BROKEN_WASH, RED))
+        self.assertEqual(washed_screen.pixel(10 + 4 * 40, 10 + 4 * 4), CELL_LINE, "the grid lies over the wash")
 
+        s.key("v")
+        plain = s.wait_screen(lambda sc: sc.pixel(*screen_of(2, 2)) == GREY and sc.pixel(*screen_of(44, 4)) == GREY,
+                              what="the wash gone")
+        self.assertEqual(preview(washed_screen), preview(plain), "the preview is never washed")
+
+        s.key("v")
+        s.wait_screen(lambda sc: sc.pixel(*screen_of(2, 2)) == washed(ROOM_ONE_WASH, GREY), what="the wash again")
         self.paint("1", [(130, 90)])  # the wash follows a change at once: a second colour fills the cell
         s.move(*screen_of(100, 100))
         s.wait_screen(lambda sc: sc.pixel(*screen_of(131, 91)) == GREY, what="no wash over a full cell")
-
-        s.key("v")
-        s.wait_screen(lambda sc: sc.pixel(*screen_of(2, 2)) == GREY and sc.pixel(*screen_of(44, 4)) == GREY,
-                      what="the wash gone")
 
     def test_the_wash_is_kept_in_the_configuration(self):
         s = self.session
