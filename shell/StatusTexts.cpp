@@ -176,12 +176,16 @@ std::string notice, warning;                     ///< what the notice line says,
 std::string inspector;                           ///< what the cell inspector shows, empty off the view
 std::chrono::steady_clock::time_point noticeEnd; ///< when the notice goes
 
+// Where the file name starts, above the menu; in the compact layout the notice line starts there too.
+int FileNameX() {
+    return CompactLayout() ? MenuPosX - 50 : MenuPosX - 8;
+}
+
 // The file name's line; in the compact layout it gives way to the notice line's texts.
 void DrawFileName() {
     if (CompactLayout() && (!notice.empty() || !inspector.empty() || !warning.empty())) return;
-    const int x = CompactLayout() ? MenuPosX - 50 : MenuPosX - 8;
-    textprintf_ex(screen, font, x, MenuPosY - 10, 0x004488, GUIbgColor, "%.26s%42s", get_filename(SAVEpath),
-                  "");
+    textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "%.26s%42s",
+                  get_filename(SAVEpath), "");
 }
 
 // A line of the status texts, cut or padded to its width; withdrawn (in the window's colour) when empty.
@@ -200,7 +204,7 @@ void DrawNoticeLine() {
             return;
         }
         const int colour = &text == &warning ? WarningCol : TextCol;
-        textprintf_ex(screen, font, MenuPosX - 50, MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
+        textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
                       CompactNoticeWidth, CompactNoticeWidth, text.c_str());
         return;
     }
@@ -208,10 +212,14 @@ void DrawNoticeLine() {
              notice.empty() ? warning : notice);
 }
 
-// The inspector's own line in the full layout, below the notice line, across the panel.
+// Characters of the inspector's line: in the full layout its own line below the notice line, up to the
+// file name beside it; in the compact layout the notice line.
+int InspectorWidth() {
+    return CompactLayout() ? CompactNoticeWidth : (FileNameX() - TBPosX) / 8;
+}
+
 void DrawInspectorLine() {
-    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 17, (GuiSizeX - GridBorder - TBPosX) / 8, TextCol,
-             inspector);
+    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 17, InspectorWidth(), TextCol, inspector);
 }
 
 const char *PlaceName(Place place, bool compact) {
@@ -242,7 +250,12 @@ std::string InspectorText(const UnitReport &report, bool compact) {
 
 void ShowInspector() {
     std::string text; // none off the view
-    if (CheckRange() == 0) text = InspectorText(InspectUnit(GetDataX(), GetDataY()), CompactLayout());
+    if (CheckRange() == 0) {
+        const UnitReport report = InspectUnit(GetDataX(), GetDataY());
+        text = InspectorText(report, CompactLayout());
+        if (static_cast<int>(text.size()) > InspectorWidth())
+            text = InspectorText(report, true); // abbreviated
+    }
     const std::lock_guard<std::mutex> lock(noticeLine);
     if (text == inspector) return;
     inspector = text;

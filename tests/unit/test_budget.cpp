@@ -11,6 +11,7 @@
 #include "picture/Budget.h"
 #include "picture/Picture.h"
 #include "shell/BudgetCommands.h"
+#include "shell/Startup.h"
 #include "shell/StatusTexts.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,24 @@ TEST_F(Budget, InspectorStandsInItsLineWhileThePointerIsOverTheView) {
 
     PointerTo(600, 900); // off the view the line goes
     EXPECT_EQ(PixelAt(screen, TBPosX + 2, lineY + 2), GUIbgColor);
+}
+
+TEST_F(Budget, WhereTheFullTextDoesNotFitTheShortOneStandsAndTheFileNameStays) {
+    StartHeadlessLayout(3); // the line has 50 characters, up to the file name
+    MagnifyFactor = Mag_min;
+    const std::string savePath = SAVEpath;
+    CopyPath(SAVEpath, "pic.pxb");
+    ShowFileName();
+    SetPictureMode(PictureMode::Multicolour);
+    InitBmp();
+    FillRuns(24, 160, 8, {{0, 15}, {2, 9}, {9, 5}, {15, 3}}); // 55 characters in full
+    PointerOver(26, 163);
+    EXPECT_TRUE(
+        TextShown(TBPosX, PalButtPosY + PalButtSizeY + 17, TextCol, StatusBGCol, "C3,20: 0B15 2h9 9l5 Fc3 "));
+    PointerTo(-100, -100);
+    EXPECT_TRUE(TextShown(MenuPosX - 8, MenuPosY - 10, 0x004488, GUIbgColor, "pic.pxb"));
+    CopyPath(SAVEpath, savePath.c_str());
+    StartHeadlessLayout(4);
 }
 
 TEST_F(Budget, CompactLayoutShowsTheShortTextOnTheNoticeLine) {
