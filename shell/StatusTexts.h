@@ -30,9 +30,11 @@ void CalcActChar();
 /// layout, short ("C12,7: 6i41 Ep23", colours in hexadecimal).
 std::string InspectorText(const UnitReport &report, bool compact);
 /// While the pointer is over the editing view, shows what the unit under it holds (redrawn when that
-/// changes); off the view the line is withdrawn. Called by every dispatcher tick.
+/// changes), short where the full text does not fit its line; off the view the line is withdrawn. Called by
+/// every dispatcher tick.
 void ShowInspector();
-/// Redraws the current file's name beside the menu (in the compact layout only when no notice stands there).
+/// Redraws the current file's name beside the menu (in the compact layout only when no notice, warning or
+/// inspector stands there).
 void ShowFileName();
 /// Says for a few seconds what a command did ("Saved photo.pxb"), in a line of its own below the palette
 /// (in the compact layout in place of the file name).
