@@ -34,19 +34,25 @@ void BM_ClearDrawGrid(benchmark::State &state) {
     for (auto _ : state) clear_to_color(DrawGrid, 0x123456);
 }
 
-// Arguments: magnification, CRT mode (0 plain, 2 emulated). The view looks like a television only up to
-// magnification 8 (the layout of magnification 4); above it, CRT mode 2 draws the plain view.
+// Arguments: magnification, CRT mode (0 plain, 2 emulated), budget wash (0 off, 1 on). The view looks like
+// a television only up to magnification 8 (the layout of magnification 4); above it, CRT mode 2 draws the
+// plain view. The wash should cost at most half a redraw more.
 void BM_GridDrawer(benchmark::State &state) {
     SetUpView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    BudgetWash = state.range(2) != 0;
     for (auto _ : state) GridDrawer(GridCol);
+    BudgetWash = false;
 }
 } // namespace
 
 BENCHMARK(BM_ClearDrawGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridDrawer)
-    ->Args({4, 0})
-    ->Args({4, 2})
-    ->Args({8, 2})
-    ->Args({32, 0})
+    ->Args({4, 0, 0})
+    ->Args({4, 0, 1})
+    ->Args({4, 2, 0})
+    ->Args({4, 2, 1})
+    ->Args({8, 2, 0})
+    ->Args({32, 0, 0})
+    ->Args({32, 0, 1})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 #include "display/Blend.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
+#include "picture/Budget.h"
+#include "picture/Conversion.h"
 #include "picture/Picture.h"
 
 #include <allegro.h>
@@ -27,9 +29,13 @@ int PALblur = 180;
 int BlinkOn = 0;
 int BlinkStrength = 60;
 std::atomic<unsigned char> Displaying{0};
+std::atomic<bool> BudgetWash{false};
 
 namespace {
 constexpr int ClashOutlineCol = 0x804020;
+constexpr int WashAlpha = 96;                                        // strength of the budget wash
+constexpr int WashCol[4] = {0xFF0000, 0xFFF060, 0x60FF80, 0x60C0FF}; // broken rule, room 1, 2, 3
+constexpr int Washes = 5;                                            // none, room 1, 2, 3, broken rule
 
 int Red(int colour) {
     return (colour >> 16) & 0xFF;
@@ -59,9 +65,7 @@ int Blink(int channel, int strength) {
 // A clash is marked in TEST mode where the cell (or slice) holds more than two colours.
 // Pixels of the margin beyond the picture never belong to a counted cell.
 bool MarkedClash(int x, int y) {
-    if (ClashTestMode != 1 || x >= FieldSizeX || y >= FieldSizeY) return false;
-    const int cell = x / 8 + (y / 8) * 40;
-    return ClashCnt[cell * 8 + (IsAFLI() ? y % 8 : 0)] > 2;
+    return ClashTestMode == 1 && x < FieldSizeX && y < FieldSizeY && CountedClash(x, y);
 }
 
 inline void PutPixel24(unsigned char *line, int x, int colour) {
@@ -107,10 +111,12 @@ int ColourOf(const Four *four) {
 struct Style {
     int m, h, s; // square size; the television look splits it at column h and row s
     bool emulated, testing, outlining;
+    const signed char *rooms; // every unit's room while the budget wash is on, else null
 };
 
-Style WorkOutStyle() {
+Style WorkOutStyle(const signed char *rooms) {
     Style style;
+    style.rooms = rooms;
     style.m = MagnifyFactor;
     style.emulated = (CRTmode == 2 || CRTmode == 3) && style.m <= CRTemu_treshold;
     style.h = style.emulated ? (style.m + 1) / 2 : style.m;
@@ -123,31 +129,47 @@ Style WorkOutStyle() {
 // The colours one redraw gives every colour index, worked out once.
 // Every colour carries the brightness slider's fill already: the result of a translucent fill over a pixel
 // depends only on the pixel's colour.
+// Each comes once for every wash (the first, none, alone while the wash is off).
 struct Shades {
-    int outline;            // outline of a marked square
-    Four plain[16];         // compensated
-    Four clash[16];         // marked as a clash
-    Four mixed[17][16];     // television look: [neighbour's index, 16 for black][own index]
-    Four mixedHalf[17][16]; // the same, on the square's lower, darker lines
+    int outline;                    // outline of a marked square
+    Four plain[Washes][16];         // compensated
+    Four clash[Washes][16];         // marked as a clash
+    Four mixed[Washes][17][16];     // television look: [neighbour's index, 16 for black][own index]
+    Four mixedHalf[Washes][17][16]; // the same, on the square's lower, darker lines
 };
 
-Four ShadeOf(int colour) {
-    return FourOf(BrightnessShade(colour));
+// The room a wash shows: BrokenRule for wash Washes - 1, else the wash's number.
+int RoomOfWash(int wash) {
+    return wash == Washes - 1 ? BrokenRule : wash;
+}
+
+Four ShadeOf(int colour, int wash) {
+    return FourOf(BrightnessShade(Washed(colour, RoomOfWash(wash))));
 }
 
 void WorkOutShades(Shades &shades, const Style &style) {
     shades.outline = BrightnessShade(ClashOutlineCol);
-    for (int k = 0; k < 16; k++) {
-        shades.plain[k] = ShadeOf(BrightComp(C64Palette[k]));
-        shades.clash[k] = ShadeOf(ClashCol(C64Palette[k]));
-    }
-    if (!style.emulated) return;
-    for (int n = 0; n <= 16; n++)
+    for (int w = 0; w < (style.rooms ? Washes : 1); w++) {
         for (int k = 0; k < 16; k++) {
-            const int mixed = MixCol(BrightComp(C64Palette[k]), n < 16 ? C64Palette[n] : 0);
-            shades.mixed[n][k] = ShadeOf(mixed);
-            shades.mixedHalf[n][k] = ShadeOf(HalfCol(mixed));
+            shades.plain[w][k] = ShadeOf(BrightComp(C64Palette[k]), w);
+            shades.clash[w][k] = ShadeOf(ClashCol(C64Palette[k]), w);
         }
+        if (!style.emulated) continue;
+        for (int n = 0; n <= 16; n++)
+            for (int k = 0; k < 16; k++) {
+                const int mixed = MixCol(BrightComp(C64Palette[k]), n < 16 ? C64Palette[n] : 0);
+                shades.mixed[w][n][k] = ShadeOf(mixed, w);
+                shades.mixedHalf[w][n][k] = ShadeOf(HalfCol(mixed), w);
+            }
+    }
+}
+
+// The wash of picture pixel (x, y): none while the wash is off and on the margin beyond the picture.
+int WashOf(int x, int y, const Style &style) {
+    if (!style.rooms || x >= FieldSizeX || y >= FieldSizeY) return 0;
+    const int room =
+        style.rooms[(x / ChrSizeX + (y / ChrSizeY) * NoOfChrX) * 8 + (IsAFLI() ? y % ChrSizeY : 0)];
+    return room == BrokenRule ? Washes - 1 : room;
 }
 
 // The colours of one drawn picture pixel's square: its four quarters, or an outline on top.
@@ -160,12 +182,13 @@ struct Square {
 inline Square SquareOf(int x, int y, int previous, const Style &style, const Shades &shades) {
     const unsigned char k = PixelColour(x, y);
     const bool marked = style.testing && MarkedClash(x, y);
+    const int w = WashOf(x, y, style);
     if (style.emulated && !marked) {
         const int next = PixelColour(x + 1, y);
-        return {&shades.mixed[previous][k], &shades.mixed[next][k], &shades.mixedHalf[previous][k],
-                &shades.mixedHalf[next][k], false};
+        return {&shades.mixed[w][previous][k], &shades.mixed[w][next][k], &shades.mixedHalf[w][previous][k],
+                &shades.mixedHalf[w][next][k], false};
     }
-    const Four *fill = marked ? &shades.clash[ShownColour(x, k)] : &shades.plain[ShownColour(x, k)];
+    const Four *fill = marked ? &shades.clash[w][ShownColour(x, k)] : &shades.plain[w][ShownColour(x, k)];
     return {fill, fill, fill, fill, marked && style.outlining};
 }
 
@@ -263,12 +286,17 @@ int HalfCol(int colour) {
 }
 
 void BmpDrawer() {
-    const Style style = WorkOutStyle();
-    Shades shades;
-    WorkOutShades(shades, style);
-    const int m = style.m;
+    const bool washing = BudgetWash;
+    const int m = MagnifyFactor;
     const int columns = std::min(GridSizeX / m + 1, FieldSizeX - GridInPosX + 1);
     const int rows = std::min(GridSizeY / m + 1, FieldSizeY - GridInPosY + 1);
+    signed char rooms[NoOfUnits];
+    if (washing) // the cells drawn; the last column and row drawn may lie in the margin
+        WorkOutRooms(rooms, GridInPosX, GridInPosY, std::min(GridInPosX + columns, FieldSizeX) - 1,
+                     std::min(GridInPosY + rows, FieldSizeY) - 1);
+    const Style style = WorkOutStyle(washing ? rooms : nullptr);
+    Shades shades;
+    WorkOutShades(shades, style);
     SquareLines lines;
     lines.columns = std::max(columns, 0);
     lines.width = std::min(lines.columns * m, DrawGrid->w);
@@ -308,6 +336,13 @@ void DrawGridLines(BITMAP *bitmap) {
         else if (pixelLines && (GridInPosX + k) % PixelWidth() == 0) // none inside a wide pixel
             vline(bitmap, x, 0, h, GridCol);
     }
+}
+
+int Washed(int colour, int room) {
+    if (room == 0) return colour;
+    const int wash = WashCol[room == BrokenRule ? 0 : room];
+    return static_cast<int>(
+        Blend(static_cast<unsigned>(wash), static_cast<unsigned>(colour), BlendWeight(WashAlpha)));
 }
 
 int BrightnessAlpha() {

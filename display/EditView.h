@@ -21,6 +21,7 @@ extern int BlinkStrength;            ///< how much marked pixels brighten in the
 extern int FlashingColor;            ///< colour of the outlines drawn over the editing view
 extern int colbuf;                   ///< FlashingColor at the previous tick
 extern std::atomic<unsigned char> Displaying; ///< 1 while a full redraw of the editing view is under way
+extern std::atomic<bool> BudgetWash;          ///< the colour-budget wash over the editing view is on
 
 /// Full redraw of the editing view; the argument is ignored.
 void GridDrawer(int unused);
@@ -44,6 +45,9 @@ int BrightnessAlpha();
 unsigned BrightnessColour();
 /// A colour with the brightness slider's fill blended over it, exactly as a translucent fill draws it.
 int BrightnessShade(int colour);
+/// A colour under the colour-budget wash of a unit with this room: red for BrokenRule, a light colour of
+/// its own for room 1, 2 and 3, none for a full unit.
+int Washed(int colour, int room);
 /// Television rendering: colour A mixed with its neighbour B by the PAL blur.
 int MixCol(int a, int b);
 /// Television rendering: every channel of a colour halved (the dark scan line).

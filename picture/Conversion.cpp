@@ -199,13 +199,20 @@ bool ConvertMCChr(int c) {
     return clash;
 }
 
+bool CountedClash(int x, int y) {
+    const int cell = x / ChrSizeX + (y / ChrSizeY) * NoOfChrX;
+    return BreaksRule(ClashCnt[cell * 8 + (IsAFLI() ? y % ChrSizeY : 0)]);
+}
+
+void ConvertCell(int c) {
+    if (IsMulticolour())
+        ConvertMCChr(c);
+    else if (IsAFLI())
+        ConvertAFLIchr(c);
+    else
+        ConvertChr(c);
+}
+
 void DetectClashes() {
-    for (int c = 0; c < NoOfChr; c++) {
-        if (IsMulticolour())
-            ConvertMCChr(c);
-        else if (IsAFLI())
-            ConvertAFLIchr(c);
-        else
-            ConvertChr(c);
-    }
+    for (int c = 0; c < NoOfChr; c++) ConvertCell(c);
 }

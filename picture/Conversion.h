@@ -43,8 +43,16 @@ void ConvertAFLIchr(int c);
 /// Multicolour: whether cell c breaks the rule: more than three free colours, or a wide pixel whose two
 /// pixels differ; its count (3 for a clash, else 1) goes to the clash counts.
 bool ConvertMCChr(int c);
+/// Converts cell c by the picture's mode, refreshing its colour counts.
+void ConvertCell(int c);
 /// Converts every cell, refreshing all colour counts.
 void DetectClashes();
+/// Whether a unit counted with this many colours breaks the rule (a multicolour cell that does counts 3).
+inline bool BreaksRule(int count) {
+    return count > 2;
+}
+/// Whether the unit holding picture pixel (x, y) broke the rule when the colour counts were last refreshed.
+bool CountedClash(int x, int y);
 /// Multicolour: the free colours of the cell at (cellX, cellY) of the pixels (its distinct wide-pixel
 /// colours other than the background) in ascending order; returns how many there are.
 int FreeColours(const PixelColumns &pixels, unsigned char background, int cellX, int cellY,

@@ -5,6 +5,7 @@
 #include "display/Navigation.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
+#include "shell/BudgetCommands.h"
 #include "shell/ColourCommands.h"
 #include "shell/Dispatcher.h"
 #include "shell/DrawModeCommands.h"
@@ -118,7 +119,9 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_SPACE, Spacer),
     KEYOBJ(KEY_DEL, Deleter),
     KEYOBJ(KEY_BACKSPACE, Deleter),
-    KEYOBJ(KEY_V, Paster),
+    KEYOBJ(KEY_V, Veer),
+    KEYOBJ(KEY_STOP, NextClash),
+    KEYOBJ(KEY_COMMA, PreviousClash),
     KEYOBJ(KEY_X, Cutter),
     KEYOBJ(KEY_HOME, Homer),
     KEYOBJ(KEY_END, Ender),
@@ -165,7 +168,7 @@ DIALOG Pixolithdialog[] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 89, "the panel has 89 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 91, "the panel has 91 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

@@ -315,6 +315,7 @@ void GetControls() {
     poll_keyboard();
     ReadMouse();
     CalcActChar();
+    ShowInspector();
     AdvanceBlink();
 
     GUIregion = CheckRange();

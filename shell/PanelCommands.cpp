@@ -148,6 +148,7 @@ int Help() {
         "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
         "M - multicolour mode; its background: SHIFT+ALT+colour",
         "J - swap with the spare page, SHIFT+J - copy onto it",
+        "V - colour budget wash, . and , - next and previous clash",
         "I - how Load Picture imports BMP and PNG images: EDIT the",
         "editor's own import under the clash mode, BEST the best",
         "colours of each cell (and B in multicolour), ORDER, DIFF.",

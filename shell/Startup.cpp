@@ -251,6 +251,7 @@ void ReadConfig() {
     BackgroundCol = static_cast<unsigned char>(ReadSetting("background", 0, 0, 15));
     ClashTestMode = ReadSetting("clashtestmode", 4, 0, 4);
     EnableBriGrid = ReadSetting("enablebrigrid", 1, 0, 1);
+    BudgetWash = ReadSetting("budgetwash", 0, 0, 1);
     CRTmode = ReadSetting("CRTmode", 1, 0, 3);
     PALblur = ReadSetting("palblur", 180, 0, 255);
     Pixolithdialog[BlurSliderEntry].d2 = PALblur;
@@ -274,6 +275,7 @@ FileStatus WriteConfig(const char *path) {
     setting("background", BackgroundCol);
     setting("clashtestmode", ClashTestMode);
     setting("enablebrigrid", EnableBriGrid);
+    setting("budgetwash", BudgetWash ? 1 : 0);
     setting("CRTmode", CRTmode);
     setting("palblur", PALblur);
     setting("brightness", Brightness);

@@ -14,6 +14,7 @@
 
 #include <allegro.h>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 
 const char HexChar[17] = "0123456789ABCDEF";
@@ -171,54 +172,130 @@ namespace {
 constexpr int WarningCol = 0xffa040;                     ///< a warning in the status texts
 constexpr auto NoticeTime = std::chrono::seconds(4);     ///< how long a notice stands
 constexpr int NoticeWidth = 88, CompactNoticeWidth = 29; ///< characters of the notice line
-std::string notice, warning;                             ///< what the notice line says, and what it warns of
-std::chrono::steady_clock::time_point noticeEnd;         ///< when the notice goes
+std::mutex noticeLine; ///< the texts below: notices and warnings come from commands, the inspector from ticks
+std::string notice, warning;                     ///< what the notice line says, and what it warns of
+std::string inspector;                           ///< what the cell inspector shows, empty off the view
+std::chrono::steady_clock::time_point noticeEnd; ///< when the notice goes
 
-// The notice line: the notice, else the warning, else nothing (in the compact layout the file name).
+// Where the file name starts, above the menu; in the compact layout the notice line starts there too.
+constexpr int PageTextWidth = 8 * 8; ///< "Page 1  " before the file name
+
+int FileNameX() {
+    return CompactLayout() ? MenuPosX - 50 : MenuPosX - 8 - PageTextWidth;
+}
+
+// The file name's line with the page shown; in the compact layout it gives way to the notice line's texts.
+void DrawFileName() {
+    const char *name = get_filename(SAVEpath);
+    if (!CompactLayout()) {
+        textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "Page %d  %.26s%42s",
+                      CurrentPage, name, "");
+        return;
+    }
+    if (!notice.empty() || !inspector.empty() || !warning.empty()) return;
+    // The toggles stand left of the name: the page follows it, the name cut to fit the window.
+    textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "%-18.18s Page %d%24s", name,
+                  CurrentPage, "");
+}
+
+// A line of the status texts, cut or padded to its width; withdrawn (in the window's colour) when empty.
+void DrawLine(int x, int y, int width, int colour, const std::string &text) {
+    textprintf_ex(screen, font, x, y, colour, text.empty() ? GUIbgColor : StatusBGCol, "%-*.*s", width, width,
+                  text.c_str());
+}
+
+// The notice line: the notice, else the warning, else nothing. The compact layout has no line of its own
+// for the inspector: there the inspector stands before the warning, and without either the file name.
 void DrawNoticeLine() {
-    const std::string &text = notice.empty() ? warning : notice;
-    const int colour = notice.empty() ? WarningCol : TextCol;
     if (CompactLayout()) {
+        const std::string &text = !notice.empty() ? notice : (!inspector.empty() ? inspector : warning);
         if (text.empty()) {
-            ShowFileName();
+            DrawFileName();
             return;
         }
-        textprintf_ex(screen, font, MenuPosX - 50, MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
+        const int colour = &text == &warning ? WarningCol : TextCol;
+        textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
                       CompactNoticeWidth, CompactNoticeWidth, text.c_str());
         return;
     }
-    textprintf_ex(screen, font, TBPosX, PalButtPosY + PalButtSizeY + 6, colour,
-                  text.empty() ? GUIbgColor : StatusBGCol, "%-*.*s", NoticeWidth, NoticeWidth, text.c_str());
+    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 6, NoticeWidth, notice.empty() ? WarningCol : TextCol,
+             notice.empty() ? warning : notice);
+}
+
+// Characters of the inspector's line: in the full layout its own line below the notice line, up to the
+// file name beside it; in the compact layout the notice line.
+int InspectorWidth() {
+    return CompactLayout() ? CompactNoticeWidth : (FileNameX() - TBPosX) / 8;
+}
+
+void DrawInspectorLine() {
+    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 17, InspectorWidth(), TextCol, inspector);
+}
+
+const char *PlaceName(Place place, bool compact) {
+    static const char *const full[] = {"ink", "paper", "B", "scr hi", "scr lo", "col RAM", "lost"};
+    static const char *const brief[] = {"i", "p", "B", "h", "l", "c", "x"};
+    return (compact ? brief : full)[static_cast<int>(place)];
 }
 } // namespace
 
-void ShowFileName() {
-    constexpr int PageTextWidth = 8 * 8; // "Page 1  " before the name
-    const char *name = get_filename(SAVEpath);
-    if (!CompactLayout()) {
-        textprintf_ex(screen, font, MenuPosX - 8 - PageTextWidth, MenuPosY - 10, 0x004488, GUIbgColor,
-                      "Page %d  %.26s%42s", CurrentPage, name, "");
-        return;
+std::string InspectorText(const UnitReport &report, bool compact) {
+    char part[48];
+    std::snprintf(part, sizeof part, compact ? "C%d,%d" : "Cell %d,%d", report.column, report.row);
+    std::string text = part;
+    if (report.line >= 0) {
+        std::snprintf(part, sizeof part, compact ? ".%d" : " line %d", report.line);
+        text += part;
     }
-    if (!notice.empty() || !warning.empty()) return; // the notice line stands there
-    // The toggles stand left of the name: the page follows it, the name cut to fit the window.
-    textprintf_ex(screen, font, MenuPosX - 50, MenuPosY - 10, 0x004488, GUIbgColor, "%-18.18s Page %d%24s",
-                  name, CurrentPage, "");
+    text += report.clash ? " clash:" : ":";
+    for (int i = 0; i < report.count; i++) {
+        const UnitColour &c = report.colours[i];
+        const char *gap = compact || i == 0 ? " " : "  ";
+        std::snprintf(part, sizeof part, compact ? "%s%X%s%d" : "%s%d %s %d", gap, c.colour,
+                      PlaceName(c.place, compact), c.pixels);
+        text += part;
+    }
+    return text;
+}
+
+void ShowInspector() {
+    std::string text; // none off the view
+    if (CheckRange() == 0) {
+        const UnitReport report = InspectUnit(GetDataX(), GetDataY());
+        text = InspectorText(report, CompactLayout());
+        if (static_cast<int>(text.size()) > InspectorWidth())
+            text = InspectorText(report, true); // abbreviated
+    }
+    const std::lock_guard<std::mutex> lock(noticeLine);
+    if (text == inspector) return;
+    inspector = text;
+    if (CompactLayout())
+        DrawNoticeLine();
+    else
+        DrawInspectorLine();
+}
+
+void ShowFileName() {
+    const std::lock_guard<std::mutex> lock(noticeLine);
+    DrawFileName();
 }
 
 void ShowNotice(const std::string &text) {
+    const std::lock_guard<std::mutex> lock(noticeLine);
     notice = text;
     noticeEnd = std::chrono::steady_clock::now() + NoticeTime;
     DrawNoticeLine();
 }
 
 void ShowWarning(const std::string &text) {
+    const std::lock_guard<std::mutex> lock(noticeLine);
     if (text == warning) return;
     warning = text;
     DrawNoticeLine();
 }
 
 void UpdateNotice() {
+    const std::lock_guard<std::mutex> lock(noticeLine);
     if (notice.empty() || std::chrono::steady_clock::now() < noticeEnd) return;
     notice.clear();
     DrawNoticeLine();

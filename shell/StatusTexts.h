@@ -1,6 +1,8 @@
 // Status texts around the editing view and the tool bar.
 #pragma once
 
+#include "picture/Budget.h"
+
 #include <string>
 
 extern const char HexChar[17];   ///< the digits of a colour index in hexadecimal
@@ -24,8 +26,15 @@ void PrevText();
 void dispGridBri();
 /// Finds the cell under the pointer and redraws its line when it changed.
 void CalcActChar();
-/// Redraws the current file's name beside the menu, the page shown before it ("Page 1", "Page 2"); in the
-/// compact layout only when no notice stands there.
+/// The cell inspector's text for a unit, in full ("Cell 12,7: 6 ink 41  14 paper 23") or, for the compact
+/// layout, short ("C12,7: 6i41 Ep23", colours in hexadecimal).
+std::string InspectorText(const UnitReport &report, bool compact);
+/// While the pointer is over the editing view, shows what the unit under it holds (redrawn when that
+/// changes), short where the full text does not fit its line; off the view the line is withdrawn. Called by
+/// every dispatcher tick.
+void ShowInspector();
+/// Redraws the current file's name beside the menu with the page shown ("Page 1", "Page 2"); in the compact
+/// layout only when no notice, warning or inspector stands there.
 void ShowFileName();
 /// Says for a few seconds what a command did ("Saved photo.pxb"), in a line of its own below the palette
 /// (in the compact layout in place of the file name).

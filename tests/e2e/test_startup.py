@@ -9,7 +9,7 @@ GREY = 0x6C6C6C        # colour 12: the empty picture
 CELL_LINE = 0xC0C0C0   # lines between cells
 DARK_GREY = 0x444444   # colour 11: the border frame
 FIRST_START_TEXT = "\n#Pixolith Configuration File (in Allegro format)\n\n"
-KEYS = ["gridmode", "AFLImode", "clashtestmode", "enablebrigrid", "CRTmode", "palblur", "brightness",
+KEYS = ["gridmode", "AFLImode", "clashtestmode", "enablebrigrid", "budgetwash", "CRTmode", "palblur", "brightness",
         "savepath", "vplpath"]
 
 

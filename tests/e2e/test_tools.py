@@ -424,9 +424,10 @@ class CellKeys(ToolTest):
 
         step("Ctrl+C over A and Ctrl+V over C copying the cell",
              [("A", "c", ["ctrl"]), ("C", "v", ["ctrl"])], in_cell("C", a_offsets))
-        # V alone pastes nothing into D; Shift+Del after it, on E, shows the V has been handled.
-        step("V over D doing nothing, then Shift+Del filling E with drawing colour 1",
-             [("D", "v", []), ("E", "Delete", ["shift"])], coloured(cell_pixels("E"), WHITE))
+        # V alone pastes nothing into D (twice: the budget wash on and off); Shift+Del after it, on E, shows the
+        # Vs have been handled.
+        step("V over D pasting nothing, then Shift+Del filling E with drawing colour 1",
+             [("D", "v", []), ("D", "v", []), ("E", "Delete", ["shift"])], coloured(cell_pixels("E"), WHITE))
         step("Del filling C with drawing colour 2", [("C", "Delete", [])], coloured(cell_pixels("C"), GREEN))
         step("BackSpace filling A with drawing colour 2", [("A", "BackSpace", [])], coloured(cell_pixels("A"), GREEN))
         # X copies B before clearing it: Ctrl+V pastes B's pattern, not the one Ctrl+C copied from A.

@@ -133,6 +133,7 @@ class Config : public ::testing::Test {
         CopyPath(SAVEpath, "untitled.pxb");
         CopyPath(VPLpath, "palettes/varkel.vpl");
     }
+    void TearDown() override { BudgetWash = false; } // the other tests draw the view without it
     void Read(const std::string &text) {
         UseConfigText(text);
         ReadConfig();
@@ -181,6 +182,21 @@ TEST_F(Config, ValuesAreReadAndClampedIntoTheirRanges) {
     for (const Case &c : cases) {
         Read(c.text);
         EXPECT_EQ(*c.setting, c.expected) << c.text;
+    }
+}
+
+TEST_F(Config, TheBudgetWashIsKept) {
+    struct Case {
+        const char *text;
+        bool on;
+    };
+    const Case cases[] = {{"[settings]\nbudgetwash = 1\n", true},
+                          {"[settings]\nbudgetwash = 7\n", true},
+                          {"[settings]\nbudgetwash = 0\n", false},
+                          {"[settings]\n", false}};
+    for (const Case &c : cases) {
+        Read(c.text);
+        EXPECT_EQ(BudgetWash, c.on) << c.text;
     }
 }
 
@@ -237,15 +253,22 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     ReadConfig();
     GridMode = 2;
     SetPictureMode(PictureMode::AFLI);
+    BudgetWash = true;
     CopyPath(SAVEpath, "pic.pxb");
     EXPECT_EQ(FileOk, WriteConfig(path.c_str()));
 
     const std::string text = Contents(path);
-    const char *keys[] = {"gridmode = 2",       "AFLImode = 1",
-                          "clashtestmode = 4",  "enablebrigrid = 1",
-                          "CRTmode = 1",        "palblur = 180",
-                          "brightness = 128",   "importmethod = 0",
-                          "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
+    const char *keys[] = {"gridmode = 2",
+                          "AFLImode = 1",
+                          "clashtestmode = 4",
+                          "enablebrigrid = 1",
+                          "budgetwash = 1",
+                          "CRTmode = 1",
+                          "palblur = 180",
+                          "brightness = 128",
+                          "importmethod = 0",
+                          "savepath = pic.pxb",
+                          "vplpath = palettes/varkel.vpl"};
     size_t last = 0;
     for (const char *key : keys) {
         const size_t at = text.find(key);

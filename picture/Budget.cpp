@@ -1,0 +1,129 @@
+#include "picture/Budget.h"
+
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int MCRoom = 3; // a multicolour cell shows three colours of its own besides B
+
+// Room of a hires cell or an AFLI slice counted with n colours: one colour more while it has one; the FLI
+// strip, counted 0, takes none of its own.
+signed char TwoColourRoom(int n) {
+    return static_cast<signed char>(BreaksRule(n) ? BrokenRule : (n == 1 ? 1 : 0));
+}
+
+signed char MulticolourRoom(int c) {
+    if (BreaksRule(ClashCnt[c * 8])) return BrokenRule;
+    unsigned char free[16];
+    return static_cast<signed char>(MCRoom - FreeColours(SelChrPosX(c), SelChrPosY(c), free));
+}
+
+// Adds n pixels of a colour at a place to the report, merged with an entry of the same colour and place.
+void Add(UnitReport &report, unsigned char colour, Place place, int n) {
+    for (int i = 0; i < report.count; i++)
+        if (report.colours[i].colour == colour && report.colours[i].place == place) {
+            report.colours[i].pixels += n;
+            return;
+        }
+    report.colours[report.count++] = {colour, place, n};
+}
+
+// Hires and AFLI, after the unit's conversion: a 1-bit shows the slots' first colour (ink), a 0-bit the
+// second (paper); a colour that is neither has no place. Pixels count as the C64 shows them (the FLI strip
+// in its strip colour).
+void InspectTwoColourUnit(UnitReport &report, int x0, int y0, int rows) {
+    for (int y = y0; y < y0 + rows; y++) {
+        const int r = y % ChrSizeY, k = IsAFLI() ? r : 0;
+        for (int b = 0; b < ChrSizeX; b++) {
+            const unsigned char colour = ShownColour(x0 + b, BmpPixel(x0 + b, y)) & 15;
+            const bool ink = ConvChr[0][r][0] & pow2[b];
+            Add(report, colour, ink ? Place::Ink : (colour == ConvChr[1][8][k] ? Place::Paper : Place::Lost),
+                1);
+        }
+    }
+}
+
+// Multicolour: each wide pixel's bit pair names its place, which holds B, a screen nybble or the colour RAM.
+void InspectMulticolourCell(UnitReport &report, int c) {
+    const CellBytes bytes = EncodeMCCell(EditorPixels(), BackgroundCol, c);
+    report.clash = ConvertMCChr(c);
+    const unsigned char held[4] = {BackgroundCol, static_cast<unsigned char>(bytes.colours[0] >> 4),
+                                   static_cast<unsigned char>(bytes.colours[0] & 15), bytes.colourRAM};
+    Add(report, BackgroundCol, Place::Background, 0); // B is the cell's even where no pixel shows it
+    const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
+    for (int r = 0; r < ChrSizeY; r++)
+        for (int k = 0; k < 4; k++) { // wide pixel 0 in bits 7-6
+            const int pair = bytes.bitmap[r] >> (6 - 2 * k) & 3;
+            const unsigned char colour = BmpPixel(x0 + 2 * k, y0 + r) & 15;
+            const Place place = colour == held[pair]
+                                    ? static_cast<Place>(static_cast<int>(Place::Background) + pair)
+                                    : Place::Lost;
+            Add(report, colour, place, 1);
+        }
+}
+} // namespace
+
+int UnitCount() {
+    return NoOfChrX * NoOfChrY * (IsAFLI() ? ChrSizeY : 1);
+}
+
+int UnitOf(int x, int y) {
+    const int column = x / ChrSizeX;
+    return IsAFLI() ? y * NoOfChrX + column : (y / ChrSizeY) * NoOfChrX + column;
+}
+
+void UnitCentre(int u, int &x, int &y) {
+    x = u % NoOfChrX * ChrSizeX + ChrSizeX / 2;
+    y = IsAFLI() ? u / NoOfChrX : u / NoOfChrX * ChrSizeY + ChrSizeY / 2;
+}
+
+void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1) {
+    for (int row = y0 / ChrSizeY; row <= y1 / ChrSizeY; row++)
+        for (int column = x0 / ChrSizeX; column <= x1 / ChrSizeX; column++) {
+            const int c = column + row * NoOfChrX;
+            ConvertCell(c);
+            if (IsMulticolour()) {
+                rooms[c * 8] = MulticolourRoom(c);
+                continue;
+            }
+            for (int r = 0; r < (IsAFLI() ? ChrSizeY : 1); r++)
+                rooms[c * 8 + r] = TwoColourRoom(ClashCnt[c * 8 + r]);
+        }
+}
+
+int NextClashUnit(int from, int step) {
+    DetectClashes();
+    const int count = UnitCount();
+    if (from < 0 || from >= count) from = step > 0 ? count - 1 : 0;
+    for (int i = 1; i <= count; i++) {
+        const int u = ((from + step * i) % count + count) % count;
+        int x, y;
+        UnitCentre(u, x, y);
+        if (CountedClash(x, y)) return u;
+    }
+    return -1;
+}
+
+UnitReport InspectUnit(int x, int y) {
+    UnitReport report{};
+    report.column = x / ChrSizeX;
+    report.row = y / ChrSizeY;
+    report.line = IsAFLI() ? y % ChrSizeY : -1;
+    const int c = report.column + report.row * NoOfChrX, x0 = report.column * ChrSizeX;
+    if (IsMulticolour()) {
+        InspectMulticolourCell(report, c);
+    } else if (IsAFLI()) {
+        report.clash = BreaksRule(ConvertSlice(x0, y));
+        InspectTwoColourUnit(report, x0, y, 1);
+    } else {
+        report.clash = BreaksRule(ConvertChr(c));
+        InspectTwoColourUnit(report, x0, SelChrPosY(c), ChrSizeY);
+    }
+    // in the order of the encoding: by place, then by colour
+    std::sort(report.colours, report.colours + report.count, [](const UnitColour &a, const UnitColour &b) {
+        return a.place != b.place ? a.place < b.place : a.colour < b.colour;
+    });
+    return report;
+}

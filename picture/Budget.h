@@ -1,0 +1,53 @@
+// The colour budget of the picture's units (cells; in AFLI mode 8 x 1 slices): how many colours each may
+// still take, which ones break the rule, and what a unit holds and where the C64 keeps each colour.
+#pragma once
+
+#include "picture/Picture.h"
+
+constexpr int BrokenRule = -1;                            ///< the room of a unit that breaks the rule
+constexpr int NoOfUnits = NoOfChrX * NoOfChrY * ChrSizeY; ///< room for one entry per slice of every cell
+
+/// Units of the current mode: the 1000 cells, or the 8000 slices in AFLI mode, numbered in reading order.
+int UnitCount();
+/// The unit holding picture pixel (x, y).
+int UnitOf(int x, int y);
+/// The picture pixel at the middle of unit u.
+void UnitCentre(int u, int &x, int &y);
+
+/// Refreshes the clash counts of the cells that hold pixels (x0, y0) to (x1, y1) and gives each of their
+/// units the number of colours it may still take (hires and AFLI: 1 or 0, multicolour: 0 to 3; the FLI
+/// strip 0) or BrokenRule, as rooms[cell * 8 + slice].
+void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1);
+/// Refreshes the clash counts and gives the first unit that breaks the rule after unit `from` (step 1) or
+/// before it (step -1), wrapping round; from -1 starts at the picture's first or last unit. -1 for none.
+int NextClashUnit(int from, int step);
+
+/// Where the C64 keeps a colour of a unit; Lost for a colour it has no room for.
+enum class Place : unsigned char {
+    Ink,        ///< hires, AFLI: the 1-bits, the screen byte's high nybble
+    Paper,      ///< hires, AFLI: the 0-bits, the low nybble
+    Background, ///< multicolour: bits 00, $D021
+    ScreenHigh, ///< multicolour: bits 01, the screen byte's high nybble
+    ScreenLow,  ///< multicolour: bits 10, its low nybble
+    ColourRAM,  ///< multicolour: bits 11, colour RAM
+    Lost        ///< no place: the unit breaks the rule
+};
+
+/// One colour of a unit: its pixels (wide pixels in multicolour mode) and its place.
+struct UnitColour {
+    unsigned char colour;
+    Place place;
+    int pixels;
+};
+
+/// What the unit holding a pixel holds, in the order of the C64 encoding.
+struct UnitReport {
+    int column, row; ///< the cell
+    int line;        ///< AFLI: the slice's pixel row in the cell, else -1
+    bool clash;      ///< the unit breaks the rule
+    int count;       ///< entries in colours
+    UnitColour colours[17];
+};
+
+/// Inspects the unit holding picture pixel (x, y) as the exporters encode it.
+UnitReport InspectUnit(int x, int y);
