@@ -10,6 +10,7 @@
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 #include "shell/Recovery.h"
+#include "tools/Selection.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -257,6 +258,7 @@ void ReadConfig() {
     Pixolithdialog[BrightSliderEntry].d2 = Brightness;
     const int method = ReadSetting("importmethod", 0, INT32_MIN, INT32_MAX);
     ImportMethod = method >= 0 && method <= 3 ? method : 0; // a method this editor does not know: its own
+    PasteTransparent = ReadSetting("transparentpaste", 0, 0, 1);
     ReadPath("savepath", SAVEpath);
     ReadPath("vplpath", VPLpath);
 }
@@ -277,6 +279,7 @@ FileStatus WriteConfig(const char *path) {
     setting("palblur", PALblur);
     setting("brightness", Brightness);
     setting("importmethod", ImportMethod);
+    setting("transparentpaste", PasteTransparent);
     SetConfigValue(text, "paths", "savepath", SAVEpath);
     SetConfigValue(text, "paths", "vplpath", VPLpath);
     const FileStatus status =

@@ -7,6 +7,7 @@
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
+#include "tools/Selection.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,23 @@ TEST_F(Config, ValuesAreReadAndClampedIntoTheirRanges) {
     }
 }
 
+TEST_F(Config, TransparentPasteIsOnOrOffAndOffWhenMissing) {
+    struct Case {
+        const char *text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"[settings]\ntransparentpaste = 1\n", 1},   {"[settings]\ntransparentpaste = 0\n", 0},
+        {"[settings]\ntransparentpaste = 7\n", 1},   {"[settings]\ntransparentpaste = -2\n", 0},
+        {"[settings]\ntransparentpaste = yes\n", 0}, {"[settings]\ngridmode = 2\n", 0},
+    };
+    for (const Case &c : cases) {
+        PasteTransparent = 5;
+        Read(c.text);
+        EXPECT_EQ(PasteTransparent, c.expected) << c.text;
+    }
+}
+
 TEST_F(Config, AnyNonZeroAfliValueMeansOn) {
     Read("[settings]\nAFLImode = 5\n");
     EXPECT_TRUE(IsAFLI());
@@ -237,15 +255,23 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     ReadConfig();
     GridMode = 2;
     SetPictureMode(PictureMode::AFLI);
+    PasteTransparent = 1;
     CopyPath(SAVEpath, "pic.pxb");
     EXPECT_EQ(FileOk, WriteConfig(path.c_str()));
+    PasteTransparent = 0;
 
     const std::string text = Contents(path);
-    const char *keys[] = {"gridmode = 2",       "AFLImode = 1",
-                          "clashtestmode = 4",  "enablebrigrid = 1",
-                          "CRTmode = 1",        "palblur = 180",
-                          "brightness = 128",   "importmethod = 0",
-                          "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
+    const char *keys[] = {"gridmode = 2",
+                          "AFLImode = 1",
+                          "clashtestmode = 4",
+                          "enablebrigrid = 1",
+                          "CRTmode = 1",
+                          "palblur = 180",
+                          "brightness = 128",
+                          "importmethod = 0",
+                          "transparentpaste = 1",
+                          "savepath = pic.pxb",
+                          "vplpath = palettes/varkel.vpl"};
     size_t last = 0;
     for (const char *key : keys) {
         const size_t at = text.find(key);
