@@ -9,10 +9,13 @@
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
 #include "tools/Shapes.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <mutex>
 
 const char HexChar[17] = "0123456789ABCDEF";
@@ -85,6 +88,18 @@ void DispToolBar() {
     triangle(ToolBar, 7 * s + 17, h / 2, 7 * s + 12, h / 2 - 5, 7 * s + 12, h / 2 + 5, TBFGCol);
 
     blit(ToolBar, screen, 0, 0, TBPosX, TBPosY, TBSizeX, TBSizeY);
+}
+
+void FollowPenText() {
+    static int shown[4] = {-1, -1, -1, -1}; // what the line shows: brush, width, height, transparency
+    const int now[4] = {PenBrush, ClipBoardSizeX, ClipBoardSizeY, PasteTransparent};
+    if (std::equal(now, now + 4, shown)) return;
+    std::copy(now, now + 4, shown);
+    char brush[16] = "";
+    if (now[0] == 1) std::snprintf(brush, sizeof brush, "Brush %dx%d", now[1], now[2]);
+    // 19 characters end left of the undo count
+    textprintf_ex(screen, font, TBPosX, TBPosY + TBSizeY + 1, TextCol, GUIbgColor, "%-13s %s", brush,
+                  now[3] == 1 ? "TRANS" : "SOLID");
 }
 
 void DispSelCol() {

@@ -41,7 +41,8 @@ template <class From> void Rearrange(int across, int down, From from) {
     for (int i = 0; i < across; i++)
         for (int j = 0; j < down; j++) {
             const std::pair<int, int> source = from(i, j);
-            const unsigned char colour = Scratch[source.first * before.width * ClipBoardColumn + source.second];
+            const unsigned char colour =
+                Scratch[source.first * before.width * ClipBoardColumn + source.second];
             for (int k = 0; k < before.width; k++) ClipPixel(i * before.width + k, j) = colour;
         }
     ClipBoardSizeX = across * before.width;
@@ -93,8 +94,10 @@ void BrushPreview() {
     BrushCorner(GetDataX(), GetDataY(), left, top);
     const int m = MagnifyFactor, width = PixelWidth();
     // only the pixels inside the view are drawn: a whole-picture brush at magnification 32 stays quick
-    const int firstI = std::max(0, GridInPosX - left), lastI = std::min(ClipBoardSizeX, GridInPosX - left + GridSizeX / m + 2);
-    const int firstJ = std::max(0, GridInPosY - top), lastJ = std::min(ClipBoardSizeY, GridInPosY - top + GridSizeY / m + 1);
+    const int firstI = std::max(0, GridInPosX - left),
+              lastI = std::min(ClipBoardSizeX, GridInPosX - left + GridSizeX / m + 2);
+    const int firstJ = std::max(0, GridInPosY - top),
+              lastJ = std::min(ClipBoardSizeY, GridInPosY - top + GridSizeY / m + 1);
     for (int i = firstI - firstI % width; i < lastI; i += width)
         for (int j = firstJ; j < lastJ; j++) {
             const unsigned char colour = ClipPixel(i, j);

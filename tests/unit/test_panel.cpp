@@ -305,12 +305,12 @@ TEST_F(PanelTest, TildeSwapsTheDrawingColours) {
 
 // Every keyboard object must carry a command: the dialog manager calls it without looking.
 TEST(PanelTable, KeyboardObjectsEachHaveACommandAndTheTableEndsAsBuilt) {
-    for (int i = MCEntry + 1; i <= 85; i++) {
+    for (int i = MCEntry + 1; i <= 89; i++) {
         EXPECT_EQ(Pixolithdialog[i].proc, d_keyboard_proc) << "entry " << i;
         EXPECT_NE(Pixolithdialog[i].dp, nullptr) << "entry " << i;
     }
-    EXPECT_EQ(Pixolithdialog[86].proc, d_yield_proc);
-    EXPECT_EQ(Pixolithdialog[87].proc, nullptr);
+    EXPECT_EQ(Pixolithdialog[90].proc, d_yield_proc);
+    EXPECT_EQ(Pixolithdialog[91].proc, nullptr);
     for (int i = 0; i < 16; i++) EXPECT_EQ(Pixolithdialog[PalButtEntry + i].d1, i);
     for (int i = BrightResetEntry; i <= ImportEntry; i++)
         EXPECT_EQ(Pixolithdialog[i].d1, 16) << "entry " << i;
