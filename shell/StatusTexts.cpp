@@ -67,7 +67,12 @@ void DispToolBar() {
         rectfill(ToolBar, s + 8, 12, s + 11, 15, TBFGCol);
     }
 
-    circlefill(ToolBar, static_cast<int>(2.5 * s), s / 2, PenDiameter / 4, ToolCol(0));
+    // the pen: a disc as large as the round pen, or a square while the brush is the pen
+    const int penX = static_cast<int>(2.5 * s);
+    if (PenBrush == 1)
+        rectfill(ToolBar, penX - 5, s / 2 - 5, penX + 5, s / 2 + 5, ToolCol(0));
+    else
+        circlefill(ToolBar, penX, s / 2, PenDiameter / 4, ToolCol(0));
     fastline(ToolBar, 3 * s + 5, 5, 4 * s - 5, h - 5, ToolCol(1));
     if (RectFill)
         rectfill(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(2));

@@ -10,6 +10,7 @@
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/DrawModeCommands.h"
+#include "shell/StatusTexts.h"
 #include "tools/Brush.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
@@ -95,6 +96,7 @@ class BrushTest : public ::testing::Test {
         PenBrush = PasteTransparent = 0;
         PenDiameter = 4;
         DitherMode = 0;
+        DrawMode = 0;
         ShapeRightButt = 0;
         CursorInSelX = CursorInSelY = -1;
         MovingSelectiON = 0;
@@ -259,6 +261,33 @@ TEST_F(BrushTest, TheKeysFlipTurnAndSwitch) {
         F12er();
         roundPen();
         EXPECT_EQ(PenBrush, 0);
+    }
+}
+
+// Below the tool bar the brush's size shows while it is the pen, and SOLID or TRANS always; the pen icon
+// is a square for the brush.
+TEST_F(BrushTest, TheLineBelowTheToolBarAndThePenIconShowTheBrush) {
+    struct Case {
+        int brush, w, h, transparent;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, 64, 32, 0, "              SOLID"},
+        {1, 64, 32, 0, "Brush 64x32   SOLID"},
+        {1, 320, 200, 1, "Brush 320x200 TRANS"},
+        {0, 320, 200, 1, "              TRANS"},
+    };
+    const int squareCorner[2] = {TBPosX + 55 + 4, TBPosY + 11 - 4}; // inside the square, outside a small disc
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        PenBrush = c.brush;
+        ClipBoardSizeX = c.w;
+        ClipBoardSizeY = c.h;
+        PasteTransparent = c.transparent;
+        FollowPenText();
+        EXPECT_TRUE(TextShown(TBPosX, TBPosY + TBSizeY + 1, 0x80ffff, GUIbgColor, c.text));
+        DispToolBar();
+        EXPECT_EQ(PixelAt(screen, squareCorner[0], squareCorner[1]), c.brush ? TBSelCol : TBCol);
     }
 }
 
