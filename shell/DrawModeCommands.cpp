@@ -92,7 +92,8 @@ int F11er() {
 int F12er() {
     DrawMode = 0;
     PenBrush = 1;
-    return ToolChanged();
+    ToolChanged();
+    return ClipboardChanged(); // the brush shows at the pointer at once
 }
 
 int Flipper() {
