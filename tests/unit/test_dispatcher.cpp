@@ -867,6 +867,9 @@ TEST_F(DispatcherTest, TheBrushStampsByTheButtonPressed) {
 TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
     PointAtPixel(60, 60);
     Tick(0);
+    ClipBoardSizeX = 3; // a small brush, flipped and turned by the keys below
+    ClipBoardSizeY = 2;
+    std::fill_n(BmpClipBoard, 3 * ClipBoardColumn, 7);
     mouse_b = Left; // held throughout: the library's mouse globals are not the ticks' to write
     std::atomic<bool> done{false};
     std::thread ticks([&] {
@@ -880,9 +883,6 @@ TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
         }
         done = true;
     });
-    ClipBoardSizeX = 3; // a small brush, flipped and turned by the keys below
-    ClipBoardSizeY = 2;
-    std::fill_n(BmpClipBoard, 3 * ClipBoardColumn, 7);
     // the selection tool, in which a press paints nothing, comes late: the first tick presses in a pen
     const int keys[] = {KEY_F1, KEY_F12, KEY_K,         KEY_O,          KEY_U,     KEY_U,
                         KEY_F2, KEY_F5,  KEY_OPENBRACE, KEY_CLOSEBRACE, KEY_F9,    KEY_F10,
