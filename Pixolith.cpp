@@ -10,6 +10,7 @@
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
 #include "shell/FileCommands.h"
+#include "shell/CurrentPicture.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 #include "shell/StatusTexts.h"

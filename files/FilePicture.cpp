@@ -1,8 +1,9 @@
 #include "files/FilePicture.h"
 
-void TakePicture(FilePicture &picture) {
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) picture.pixels[x][y] = BmpPixel(x, y);
+void TakePicture(FilePicture &picture, bool withPixels) {
+    if (withPixels)
+        for (int x = 0; x < FieldSizeX; x++)
+            for (int y = 0; y < FieldSizeY; y++) picture.pixels[x][y] = BmpPixel(x, y);
     picture.border = BorderCol;
     picture.fliCol[0] = FLIbugCol1;
     picture.fliCol[1] = FLIbugCol2;

@@ -42,20 +42,21 @@ struct Trailer {
 } // namespace
 
 std::vector<unsigned char> RecoveryStream(const RecoveryData &data) {
-    std::vector<unsigned char> bytes = PixelStream(data.picture);
+    const PictureState &state = data.state;
+    std::vector<unsigned char> bytes = PixelStream(state.picture);
     bytes.insert(bytes.end(), Magic, Magic + sizeof Magic);
     bytes.push_back(Version);
-    bytes.push_back(data.afli);
-    bytes.push_back(data.picture.multicolour);
-    bytes.push_back(data.picture.background);
-    bytes.push_back(data.drawCol1);
-    bytes.push_back(data.drawCol2);
-    bytes.push_back(data.unsaved);
+    bytes.push_back(state.mode == PictureMode::AFLI);
+    bytes.push_back(state.mode == PictureMode::Multicolour);
+    bytes.push_back(state.picture.background);
+    bytes.push_back(state.drawCol1);
+    bytes.push_back(state.drawCol2);
+    bytes.push_back(!state.saved);
     PutLittle(bytes, static_cast<std::uint64_t>(data.changedAt), 8);
-    bytes.push_back(static_cast<unsigned char>(data.caption.size()));
-    bytes.insert(bytes.end(), data.caption.begin(), data.caption.end());
-    PutLittle(bytes, data.path.size(), 2);
-    bytes.insert(bytes.end(), data.path.begin(), data.path.end());
+    bytes.push_back(static_cast<unsigned char>(state.caption.size()));
+    bytes.insert(bytes.end(), state.caption.begin(), state.caption.end());
+    PutLittle(bytes, state.path.size(), 2);
+    bytes.insert(bytes.end(), state.path.begin(), state.path.end());
     return bytes;
 }
 
@@ -66,23 +67,25 @@ FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData
     trailer.pos += sizeof Magic;
     if (trailer.Take(1) != Version) return FileNotRecovery;
     auto read = std::make_unique<RecoveryData>(); // 64 KB: not on the stack
-    read->afli = trailer.Take(1) != 0;
-    read->picture.multicolour = trailer.Take(1) != 0;
-    if (read->afli && read->picture.multicolour) return FileNotRecovery; // a picture has one mode
-    read->picture.background = trailer.Take(1) & 15;
-    read->drawCol1 = trailer.Take(1) & 15;
-    read->drawCol2 = trailer.Take(1) & 15;
-    read->unsaved = trailer.Take(1) != 0;
+    PictureState &state = read->state;
+    const bool afli = trailer.Take(1) != 0;
+    state.picture.multicolour = trailer.Take(1) != 0;
+    if (afli && state.picture.multicolour) return FileNotRecovery; // a picture has one mode
+    state.mode = ModeOf(afli, state.picture.multicolour);
+    state.picture.background = trailer.Take(1) & 15;
+    state.drawCol1 = trailer.Take(1) & 15;
+    state.drawCol2 = trailer.Take(1) & 15;
+    state.saved = trailer.Take(1) == 0;
     read->changedAt = static_cast<std::int64_t>(trailer.Take(8));
     const std::size_t captionSize = trailer.Take(1);
     if (captionSize > LargestCaption) return FileNotRecovery;
     if (!trailer.Has(captionSize + 2)) return FileTooShort;
-    read->caption = trailer.Text(captionSize);
+    state.caption = trailer.Text(captionSize);
     const std::size_t pathSize = trailer.Take(2);
     if (pathSize > LargestPath) return FileNotRecovery;
     if (!trailer.Has(pathSize)) return FileTooShort;
-    read->path = trailer.Text(pathSize);
-    const FileStatus picture = DecodePxb(stream, read->picture);
+    state.path = trailer.Text(pathSize);
+    const FileStatus picture = DecodePxb(stream, state.picture);
     if (picture != FileOk) return picture;
     data = *read;
     return FileOk;

@@ -7,19 +7,15 @@
 // bytes little-endian, then its bytes).
 #pragma once
 
-#include "files/FilePicture.h"
 #include "files/FileStatus.h"
+#include "files/PictureState.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 struct RecoveryData {
-    FilePicture picture;
-    unsigned char afli, drawCol1, drawCol2; ///< the mode and the colours the picture file does not hold
-    bool unsaved;                           ///< the picture differs from its file as last loaded or saved
-    std::int64_t changedAt;                 ///< when it last changed, in seconds since 1970
-    std::string caption, path;              ///< the executable's caption, the path the picture belongs to
+    PictureState state;     ///< the picture with its mode, colours, caption and path; saved or not
+    std::int64_t changedAt; ///< when it last changed, in seconds since 1970
 };
 
 /// The recovery file's bytes.

@@ -18,6 +18,7 @@
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
+#include "shell/CurrentPicture.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 #include "shell/StatusTexts.h"

@@ -1,15 +1,13 @@
 #include "shell/Recovery.h"
 
 #include "display/Pointer.h"
-#include "files/ExeFile.h"
 #include "files/FileBytes.h"
 #include "files/FileStatus.h"
 #include "files/RecoveryFile.h"
-#include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
+#include "shell/CurrentPicture.h"
 #include "shell/Dispatcher.h"
-#include "shell/PanelCommands.h"
 #include "shell/StatusTexts.h"
 
 #include <allegro.h>
@@ -26,7 +24,6 @@
 #include <ctime>
 
 char RecoveryPath[PathSize];
-unsigned SavedVersion = 0;
 
 namespace {
 constexpr char FirstRecoveryFile[] = "Pixolith.recovery";
@@ -35,47 +32,35 @@ constexpr auto WriteInterval = std::chrono::seconds(1);
 constexpr auto StrokeRetry = std::chrono::milliseconds(60); ///< lets a tick see that a stroke ended
 using Clock = std::chrono::steady_clock;
 
-// What the recovery file must follow: the picture, the mode and the colours it holds, and whether saved.
+// What the recovery file must follow: the picture's state, its pixels by their count of changes.
 struct Kept {
-    unsigned version;
-    PictureMode mode;
-    unsigned char border, fli1, fli2, fli3, background, col1, col2;
-    bool saved;
-    bool operator==(const Kept &other) const {
-        return version == other.version && border == other.border && fli1 == other.fli1 &&
-               fli2 == other.fli2 && fli3 == other.fli3 && mode == other.mode &&
-               background == other.background && col1 == other.col1 && col2 == other.col2 &&
-               saved == other.saved;
-    }
+    unsigned version;   ///< PictureVersion
+    PictureState state; ///< taken without its pixels, which a tick may be painting
+    bool operator==(const Kept &) const = default;
 };
 
-Kept lastKept{0, PictureMode::Hires, 0, 0, 0, 0, 0, 0, 0, true}; ///< as the recovery file last followed it
-Clock::time_point lastWrite;                                     ///< the last write tried
-Clock::time_point nextTry; ///< no write before this: a stroke was under way
-unsigned writes = 0;       ///< recovery files written so far
-bool failing = false;      ///< the last write failed
+Kept lastKept{};             ///< as the recovery file last followed it
+Clock::time_point lastWrite; ///< the last write tried
+Clock::time_point nextTry;   ///< no write before this: a stroke was under way
+unsigned writes = 0;         ///< recovery files written so far
+bool failing = false;        ///< the last write failed
 constexpr char NotKept[] = "Recovery file not written!";
 std::unique_ptr<RecoveryData> offered; ///< the picture the user chose to restore
 char slotFolder[PathSize];             ///< a path in the folder of the recovery files
 int ownLock = -1;                      ///< the descriptor holding the lock of this editor's file
 
 Kept Now() {
-    const unsigned version = PictureVersion;
-    return {version,    Mode,          BorderCol, FLIbugCol1, FLIbugCol2,
-            FLIbugCol3, BackgroundCol, DrawCol1,  DrawCol2,   version == SavedVersion};
+    Kept kept{};
+    kept.version = PictureVersion;
+    TakeState(kept.state, false);
+    return kept;
 }
 
 // The editor's picture with all the recovery file holds, taken while no tick paints.
 std::unique_ptr<RecoveryData> Snapshot() {
     auto data = std::make_unique<RecoveryData>();
-    TakePicture(data->picture);
-    data->afli = IsAFLI();
-    data->drawCol1 = DrawCol1;
-    data->drawCol2 = DrawCol2;
-    data->unsaved = true;
+    TakeState(data->state);
     data->changedAt = static_cast<std::int64_t>(std::time(nullptr));
-    data->caption = ExeCaption;
-    data->path = SAVEpath;
     return data;
 }
 
@@ -157,14 +142,10 @@ std::string RecoverySlotPath(int slot) {
     return path;
 }
 
-void MarkSaved() {
-    SavedVersion = PictureVersion;
-}
-
 bool KeepRecovery(bool now) {
     const Kept kept = Now();
     if (kept == lastKept) return false;
-    if (kept.saved) {
+    if (kept.state.saved) {
         if (RecoveryPath[0]) std::remove(RecoveryPath);
         lastKept = kept;
         failing = false;
@@ -182,8 +163,8 @@ bool KeepRecovery(bool now) {
 
 void KeepRecoveryWhileStopped() {
     const Kept kept = Now();
-    if (kept == lastKept || kept.saved) return; // nothing new, or KeepRecovery removes the file
-    if (!RecoveryPath[0]) {                     // no recovery file could be taken at start
+    if (kept == lastKept || kept.state.saved) return; // nothing new, or KeepRecovery removes the file
+    if (!RecoveryPath[0]) {                           // no recovery file could be taken at start
         ShowWarning(NotKept);
         return;
     }
@@ -197,12 +178,13 @@ void KeepRecoveryWhileStopped() {
 
 void KeepRecoveryAtExit() {
     const Kept kept = Now();
-    if (RecoveryPath[0] && !(kept == lastKept) && !kept.saved && MouseB == 0 && MButtBuf == 0) WriteNow(kept);
+    if (RecoveryPath[0] && !(kept == lastKept) && !kept.state.saved && MouseB == 0 && MButtBuf == 0)
+        WriteNow(kept);
 }
 
 bool RecoveryFailing() {
     const Kept kept = Now();
-    return !(kept == lastKept) && !kept.saved && (failing || !RecoveryPath[0]);
+    return !(kept == lastKept) && !kept.state.saved && (failing || !RecoveryPath[0]);
 }
 
 std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread) {
@@ -229,7 +211,7 @@ std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread) {
         const FileStatus status = ReadRecovery(path.c_str(), *data);
         if (status != FileOk)
             unread.push_back(SetAside(path, status));
-        else if (data->unsaved) {
+        else if (!data->state.saved) {
             left.push_back({path, lock, std::move(data)});
             continue;
         } else
@@ -266,7 +248,8 @@ bool OfferRecovery() {
     }
     for (LeftPicture &picture : left) {
         const std::string since = NotSavedSince(picture.data->changedAt);
-        const char *name = picture.data->path.empty() ? nullptr : get_filename(picture.data->path.c_str());
+        const char *name =
+            picture.data->state.path.empty() ? nullptr : get_filename(picture.data->state.path.c_str());
         if (alert("Restore the picture you were working on?", since.c_str(), name, "&Yes", "&No", 'y', 'n') ==
             1) {
             ChooseRecovery(picture);
@@ -280,12 +263,7 @@ bool OfferRecovery() {
 void RestoreRecovery() {
     if (!offered) return;
     StoreUndo();
-    StorePicture(offered->picture);
-    SwitchPictureMode(ModeOf(offered->afli, offered->picture.multicolour));
-    DrawCol1 = offered->drawCol1;
-    DrawCol2 = offered->drawCol2;
-    std::snprintf(ExeCaption, sizeof ExeCaption, "%s", offered->caption.c_str());
-    CopyPath(SAVEpath, offered->path.c_str());
+    PutState(offered->state);
     ShowFileName();
     offered.reset();
 }

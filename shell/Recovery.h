@@ -13,14 +13,11 @@
 #include <vector>
 
 extern char RecoveryPath[PathSize]; ///< this editor's recovery file; empty while it has none
-extern unsigned SavedVersion;       ///< PictureVersion when the picture was last loaded or saved
 
 /// Where the recovery files live: beside the configuration file.
 void SetRecoveryPath(const char *configPath);
 /// The recovery file of slot n (1, 2, ...) in the folder SetRecoveryPath chose.
 std::string RecoverySlotPath(int slot);
-/// The picture now is what its file holds (after a load or a save): the recovery file goes.
-void MarkSaved();
 /// From the main loop: after the picture, the mode or a colour changed, writes the recovery file (at most
 /// once a second, now = true at once), never while a mouse button is held over the picture; once the
 /// picture is saved, removes it. Returns whether it wrote the file.

@@ -115,11 +115,12 @@ int main(int argc, char **argv) {
     WriteImages(corpus / "imagefile");
     WriteConfigSeed(corpus / "config" / "seed.cfg");
     RecoveryData recovery;
-    TakePicture(recovery.picture);
-    recovery.afli = 1, recovery.drawCol1 = 5, recovery.drawCol2 = 12, recovery.unsaved = true;
+    TakePicture(recovery.state.picture);
+    recovery.state.mode = PictureMode::AFLI;
+    recovery.state.drawCol1 = 5, recovery.state.drawCol2 = 12, recovery.state.saved = false;
     recovery.changedAt = 1797434400;
-    recovery.caption = "A CAPTION";
-    recovery.path = "/home/artist/picture.pxb";
+    recovery.state.caption = "A CAPTION";
+    recovery.state.path = "/home/artist/picture.pxb";
     WriteSeed(corpus / "recovery" / "seed", RecoveryStream(recovery));
     return 0;
 }

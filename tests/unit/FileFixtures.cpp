@@ -1,6 +1,6 @@
 #include "FileFixtures.h"
 
-#include "files/ExeFile.h"
+#include "shell/CurrentPicture.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 
@@ -30,22 +30,17 @@ std::vector<std::string> TempDir::Entries() const {
 }
 
 KeptPictureState::KeptPictureState()
-    : picture(std::begin(BmpData), std::end(BmpData)),
-      colours{BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, static_cast<unsigned char>(Mode), DrawCol2},
-      undo{UndoPointer, UndoBase, RedoMax}, caption(ExeCaption) {}
+    : picture(std::begin(BmpData), std::end(BmpData)), undo{UndoPointer, UndoBase, RedoMax},
+      state(std::make_unique<PictureState>()) {
+    TakeState(*state, false);
+}
 
 KeptPictureState::~KeptPictureState() {
+    PutState(*state);
     std::copy(picture.begin(), picture.end(), BmpData);
-    BorderCol = colours[0];
-    FLIbugCol1 = colours[1];
-    FLIbugCol2 = colours[2];
-    FLIbugCol3 = colours[3];
-    SetPictureMode(static_cast<PictureMode>(colours[4]));
-    DrawCol2 = colours[5];
     UndoPointer = undo[0];
     UndoBase = undo[1];
     RedoMax = undo[2];
-    std::snprintf(ExeCaption, sizeof ExeCaption, "%s", caption.c_str());
 }
 
 Bytes FileContents(const std::string &path) {

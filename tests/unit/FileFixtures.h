@@ -3,6 +3,9 @@
 #pragma once
 
 #include "files/FilePicture.h"
+#include "files/PictureState.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -19,16 +22,16 @@ struct TempDir {
     std::string path;
 };
 
-/// Keeps what a load or a save may change (the picture, its border and FLI strip colours, the AFLI mode,
-/// drawing colour 2, the caption and the undo ring's pointers) and puts it back when it goes.
+/// Keeps what a load or a save may change (the picture's state, its pixels with the margin, and the undo
+/// ring's pointers) and puts it back when it goes.
 class KeptPictureState {
   public:
     KeptPictureState();
     ~KeptPictureState();
 
   private:
-    Bytes picture, colours, undo;
-    std::string caption;
+    Bytes picture, undo;
+    std::unique_ptr<PictureState> state;
 };
 
 /// The whole file, or nothing when it cannot be read.

@@ -78,7 +78,8 @@ class DispatcherTest : public ::testing::Test {
         PreviewZoom = 1;
         PrevStartX = PrevStartY = 0;
         mouse_z = WheelBuf = 4;
-        mouse_x = mouse_y = 0;
+        mouse_x = 0;
+        mouse_y = 0;
         mouse_b = MButtBuf = 0;
         key_shifts = 0;
         RepeatCounter = 0;
@@ -119,7 +120,10 @@ class DispatcherTest : public ::testing::Test {
         mouse_y = PreviewPosY + y;
     }
     // The pointer over nothing the dispatcher acts on.
-    static void PointAtNothing() { mouse_x = mouse_y = 0; }
+    static void PointAtNothing() {
+        mouse_x = 0;
+        mouse_y = 0;
+    }
     // Holds the buttons for n ticks, calling `after` with the tick number (from 1) after each one.
     static void Hold(int buttons, int n, const std::function<void(int)> &after) {
         for (int t = 1; t <= n; t++) {
@@ -142,7 +146,11 @@ class DispatcherTest : public ::testing::Test {
 };
 
 TEST_F(DispatcherTest, PollingWithoutDriversLeavesTheMouseAndKeyboardGlobalsAlone) {
-    mouse_x = 123, mouse_y = 45, mouse_z = 7, mouse_b = 5, key_shifts = KB_SHIFT_FLAG | KB_CTRL_FLAG;
+    mouse_x = 123;
+    mouse_y = 45;
+    mouse_z = 7;
+    mouse_b = 5;
+    key_shifts = KB_SHIFT_FLAG | KB_CTRL_FLAG;
     poll_mouse();
     poll_keyboard();
     EXPECT_EQ(mouse_x, 123);

@@ -228,7 +228,8 @@ TEST_F(NavigationTest, WheelZoomUsesTheTicksCopyWhateverAllegroReadsMeanwhile) {
     mouse_z = 12;
     ReadMouse();
     mouse_z = -50; // read after the copy: a wheel far below the smallest zoom
-    mouse_x = mouse_y = 0;
+    mouse_x = 0;
+    mouse_y = 0;
     Zoomer();
     EXPECT_EQ(MagnifyFactor, 12);
     EXPECT_EQ(GetDataX(), 120);

@@ -12,6 +12,7 @@
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"
+#include "shell/CurrentPicture.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,18 +37,18 @@ std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &capt
     auto data = std::make_unique<RecoveryData>();
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++)
-            data->picture.pixels[x][y] = static_cast<unsigned char>((x * 3 + y * 7 + x * y / 5) & 15);
-    data->picture.border = 9;
-    data->picture.fliCol[0] = 1, data->picture.fliCol[1] = 2, data->picture.fliCol[2] = 14;
-    data->picture.multicolour = 0;
-    data->picture.background = 0;
-    data->afli = afli;
-    data->drawCol1 = 5;
-    data->drawCol2 = 12;
-    data->unsaved = true;
+            data->state.picture.pixels[x][y] = static_cast<unsigned char>((x * 3 + y * 7 + x * y / 5) & 15);
+    data->state.picture.border = 9;
+    data->state.picture.fliCol[0] = 1, data->state.picture.fliCol[1] = 2, data->state.picture.fliCol[2] = 14;
+    data->state.picture.multicolour = 0;
+    data->state.picture.background = 0;
+    data->state.mode = afli ? PictureMode::AFLI : PictureMode::Hires;
+    data->state.drawCol1 = 5;
+    data->state.drawCol2 = 12;
+    data->state.saved = false;
     data->changedAt = 1797434400; // 16 Dec 2026
-    data->caption = caption;
-    data->path = path;
+    data->state.caption = caption;
+    data->state.path = path;
     return data;
 }
 
@@ -69,37 +71,39 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto written = Sample(c.afli, c.caption, c.path);
-        written->picture.multicolour = c.multicolour;
-        written->picture.background = c.multicolour ? 6 : 0;
+        written->state.picture.multicolour = c.multicolour;
+        if (c.multicolour) written->state.mode = PictureMode::Multicolour;
+        written->state.picture.background = c.multicolour ? 6 : 0;
         const std::string path = dir / "Pixolith.recovery";
         ASSERT_EQ(FileOk, WriteRecovery(path.c_str(), *written));
         auto read = Sample(0, "old", "old");
-        read->unsaved = false;
+        read->state.saved = true;
         ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
-        EXPECT_EQ("", FirstDifference(written->picture, read->picture));
-        EXPECT_EQ(c.afli, read->afli);
-        EXPECT_EQ(c.multicolour, read->picture.multicolour);
-        EXPECT_EQ(c.multicolour ? 6 : 0, read->picture.background);
-        EXPECT_EQ(5, read->drawCol1);
-        EXPECT_EQ(12, read->drawCol2);
-        EXPECT_TRUE(read->unsaved);
+        EXPECT_EQ("", FirstDifference(written->state.picture, read->state.picture));
+        EXPECT_EQ(written->state.mode, read->state.mode);
+        EXPECT_EQ(c.multicolour, read->state.picture.multicolour);
+        EXPECT_EQ(c.multicolour ? 6 : 0, read->state.picture.background);
+        EXPECT_EQ(5, read->state.drawCol1);
+        EXPECT_EQ(12, read->state.drawCol2);
+        EXPECT_FALSE(read->state.saved);
         EXPECT_EQ(1797434400, read->changedAt);
-        EXPECT_EQ(c.caption, read->caption);
-        EXPECT_EQ(c.path, read->path);
+        EXPECT_EQ(c.caption, read->state.caption);
+        EXPECT_EQ(c.path, read->state.path);
     }
 }
 
 // The stream is the native picture stream with the trailer after it.
 TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
-    auto data = Sample(1, "AB", "p/q");
-    data->picture.multicolour = 1; // with B 7, as a recovered multicolour picture has them
-    data->picture.background = 7;
+    auto data = Sample(0, "AB", "p/q");
+    data->state.mode = PictureMode::Multicolour; // with B 7, as a recovered multicolour picture has them
+    data->state.picture.multicolour = 1;
+    data->state.picture.background = 7;
     const Bytes stream = RecoveryStream(*data);
-    const Bytes picture = PixelStream(data->picture);
+    const Bytes picture = PixelStream(data->state.picture);
     ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 5 + 1 + 8 + 1 + 2 + 2 + 3), stream.size());
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), stream.begin()));
     const Bytes trailer(stream.begin() + PxbSize, stream.end());
-    const Bytes expected = {'P',  'X', 'R', 'C', 1, 1, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
+    const Bytes expected = {'P',  'X', 'R', 'C', 1, 0, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
                             0x6B, 0,   0,   0,   0, 2, 'A', 'B', 3, 0,  'p', '/',  'q'};
     EXPECT_EQ(expected, trailer);
 }
@@ -122,7 +126,7 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
     };
     const Case cases[] = {
         {"empty", {}, FileTooShort},
-        {"a picture stream alone", PixelStream(Sample(0, "", "")->picture), FileTooShort},
+        {"a picture stream alone", PixelStream(Sample(0, "", "")->state.picture), FileTooShort},
         {"another magic", changed(trailer + 3, 'X'), FileNotRecovery},
         {"a later version", changed(trailer + 4, 2), FileNotRecovery},
         {"AFLI and multicolour both on", bothModes, FileNotRecovery},
@@ -136,9 +140,9 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
         SCOPED_TRACE(c.name);
         auto data = Sample(1, "kept", "kept");
         EXPECT_EQ(c.status, DecodeRecovery(c.stream, *data));
-        EXPECT_EQ("kept", data->caption);
-        EXPECT_EQ("kept", data->path);
-        EXPECT_EQ(1, data->afli);
+        EXPECT_EQ("kept", data->state.caption);
+        EXPECT_EQ("kept", data->state.path);
+        EXPECT_EQ(PictureMode::AFLI, data->state.mode);
     }
     auto data = Sample(0, "", "");
     EXPECT_EQ(FileOk, DecodeRecovery(good, *data)) << "the good stream itself is read";
@@ -179,9 +183,9 @@ TEST_F(RecoveryKeeping, WrittenBetweenStrokesAndRemovedOnceSaved) {
     EXPECT_TRUE(KeepRecovery(true));
     auto data = Sample(0, "", "");
     ASSERT_EQ(FileOk, ReadRecovery(RecoveryPath, *data));
-    EXPECT_EQ(7, data->picture.pixels[10][10]);
-    EXPECT_TRUE(data->unsaved);
-    EXPECT_EQ(std::string(SAVEpath), data->path);
+    EXPECT_EQ(7, data->state.picture.pixels[10][10]);
+    EXPECT_FALSE(data->state.saved);
+    EXPECT_EQ(std::string(SAVEpath), data->state.path);
     EXPECT_FALSE(KeepRecovery(true)) << "nothing changed since the last write";
 
     StoreUndo();
@@ -211,6 +215,33 @@ TEST_F(RecoveryKeeping, WrittenSoonAfterAStrokeNeverDuringOne) {
     MButtBuf = 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(KeepRecovery()) << "written a tenth of a second after the stroke";
+}
+
+// An unsaved picture's file follows every field of its state, not its pixels alone.
+TEST_F(RecoveryKeeping, FollowsEveryFieldOfThePicturesState) {
+    StoreUndo();
+    BmpPixel(30, 30) = 1;
+    ASSERT_TRUE(KeepRecovery(true));
+    struct Case {
+        const char *name;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"border", [] { BorderCol = (BorderCol + 1) & 15; }},
+        {"FLI strip colour", [] { FLIbugCol3 = (FLIbugCol3 + 1) & 15; }},
+        {"B", [] { BackgroundCol = (BackgroundCol + 1) & 15; }},
+        {"mode", [] { SetPictureMode(IsAFLI() ? PictureMode::Hires : PictureMode::AFLI); }},
+        {"drawing colour 1", [] { DrawCol1 = (DrawCol1 + 1) & 15; }},
+        {"drawing colour 2", [] { DrawCol2 = (DrawCol2 + 1) & 15; }},
+        {"caption", [] { std::strcat(ExeCaption, "X"); }},
+        {"path", [] { std::strcat(SAVEpath, "x"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_TRUE(KeepRecovery(true));
+        EXPECT_FALSE(KeepRecovery(true)) << "nothing changed since";
+    }
 }
 
 TEST_F(RecoveryKeeping, AFailedWriteIsReportedUntilOneSucceeds) {
@@ -279,8 +310,8 @@ TEST_F(RecoverySlots, EachEditorKeepsItsOwnFileAndOnlyDeadOnesAreOffered) {
     EXPECT_TRUE(fs::exists(Slot(1) + ".tmp-x9Y8z7")) << "a running editor's write is left alone";
     EXPECT_TRUE(unread.empty());
     ASSERT_EQ(2u, left.size());
-    EXPECT_EQ("newer.pxb", left[0].data->path) << "newest first";
-    EXPECT_EQ("older.pxb", left[1].data->path);
+    EXPECT_EQ("newer.pxb", left[0].data->state.path) << "newest first";
+    EXPECT_EQ("older.pxb", left[1].data->state.path);
     EXPECT_EQ(Slot(4), std::string(RecoveryPath)) << "its own file is a free one";
 
     StoreUndo(); // this editor paints and keeps its picture
@@ -296,8 +327,8 @@ TEST_F(RecoverySlots, EachEditorKeepsItsOwnFileAndOnlyDeadOnesAreOffered) {
     ReleaseRecovery();
     left = ClaimRecovery(unread);
     ASSERT_EQ(3u, left.size());
-    EXPECT_EQ(SAVEpath, left[0].data->path) << "the picture of the editor just ended is the newest";
-    EXPECT_EQ(9, left[0].data->picture.pixels[3][3]);
+    EXPECT_EQ(SAVEpath, left[0].data->state.path) << "the picture of the editor just ended is the newest";
+    EXPECT_EQ(9, left[0].data->state.picture.pixels[3][3]);
     EXPECT_EQ(Slot(4), left[0].path);
     LeaveRecovery(left);
 }
@@ -317,7 +348,7 @@ TEST_F(RecoverySlots, ARestoredPictureIsOfferedAgainUntilSaved) {
 
     left = ClaimRecovery(unread);
     ASSERT_EQ(1u, left.size()) << "the restored picture is offered again";
-    EXPECT_EQ("lake.pxb", left[0].data->path);
+    EXPECT_EQ("lake.pxb", left[0].data->state.path);
     ChooseRecovery(left[0]);
     RestoreRecovery();
     MarkSaved();
@@ -367,7 +398,7 @@ TEST_F(RecoverySlots, AMulticolourPictureComesBackWithItsModeAndB) {
     BackgroundCol = 0;
     left = ClaimRecovery(unread);
     ASSERT_EQ(1u, left.size());
-    EXPECT_EQ(9, left[0].data->picture.background);
+    EXPECT_EQ(9, left[0].data->state.picture.background);
     ChooseRecovery(left[0]);
     RestoreRecovery();
     EXPECT_EQ(PictureMode::Multicolour, Mode) << "restored in multicolour mode";

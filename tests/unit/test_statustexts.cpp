@@ -178,7 +178,7 @@ TEST_F(StatusTest, CellLineIsKeptWhenTheCellStaysOrThePointerLeavesTheView) {
     EXPECT_EQ(ActChar, 2 + 4 * 40);
 
     clear_to_color(screen, Clear);
-    mouse_x += 3; // the same cell
+    mouse_x = mouse_x + 3; // the same cell
     ReadMouse();  // what a tick copies
     CalcActChar();
     ExpectScreen({});
