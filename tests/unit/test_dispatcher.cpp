@@ -878,31 +878,33 @@ TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
     ClipBoardSizeX = 3; // a small brush, flipped and turned by the keys below
     ClipBoardSizeY = 2;
     std::fill_n(BmpClipBoard, 3 * ClipBoardColumn, 7);
-    mouse_b = Left; // held throughout: the library's mouse globals are not the ticks' to write
+    Tick(Left); // the press, in the round pen: one pixel, and the stroke goes on with the button held
     std::atomic<bool> done{false};
+    std::atomic<int> ticksRun{0};
     std::thread ticks([&] {
-        // until the pen has painted around the pointer, or long enough that it plainly never will
-        for (int t = 0; t < 20000 && !done; t++) {
+        while (!done) {
             GetControls();
-            for (int x = 56; x < 64; x++)
-                for (int y = 56; y < 64; y++)
-                    if (BmpPixel(x, y) != Background) done = true;
+            ticksRun++;
             std::this_thread::yield();
         }
-        done = true;
     });
-    // the selection tool, in which a press paints nothing, comes late: the first tick presses in a pen
-    const int keys[] = {KEY_F1, KEY_F12, KEY_K,         KEY_O,          KEY_U,     KEY_U,
-                        KEY_F2, KEY_F5,  KEY_OPENBRACE, KEY_CLOSEBRACE, KEY_F9,    KEY_F10,
-                        KEY_F6, KEY_F7,  KEY_F8,        KEY_F11,        KEY_TILDE, KEY_F1};
-    for (int k = 0; !done; k++) {
-        PressKeyObject(keys[k % std::size(keys)]);
-        std::this_thread::yield();
-    }
+    const int keys[] = {KEY_F1, KEY_F11, KEY_F2, KEY_F5, KEY_OPENBRACE, KEY_CLOSEBRACE,
+                        KEY_F9, KEY_F10, KEY_F6, KEY_F7, KEY_F8,        KEY_F12,
+                        KEY_K,  KEY_O,   KEY_U,  KEY_U,  KEY_TILDE,     KEY_F1};
+    // whole rounds of the keys, at least two and until the ticks have run a while beside them
+    for (int round = 0; round < 2 || ticksRun < 100; round++)
+        for (int key : keys) {
+            PressKeyObject(key);
+            std::this_thread::yield();
+        }
+    done = true;
     ticks.join();
     Tick(0);
     Tick(0);
     EXPECT_FALSE(GestureUnderWay);
-    EXPECT_FALSE(PaintedPixels().empty());
+    // The pointer stood still and the button went up in the round pen: the press's pixel and nothing more.
+    EXPECT_EQ(PaintedPixels(), (Pixels{{60, 60}}));
+    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(PenBrush, 0);
 }
 } // namespace
