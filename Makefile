@@ -37,7 +37,7 @@ test: build build-sanitize build-thread
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_TIME=5
 
-# The file decoders and the configuration reader under libFuzzer, in a clang build of their own, each for
+# The file decoders, every writer's round trip and the configuration reader under libFuzzer, in a clang build of their own, each for
 # $(FUZZ_TIME) seconds (60 by default, 5 in `make test`) from the editor's own files and the inputs of
 # faults found before (tests/fuzz/regressions/; the image decoders alone share the image import's); a fault
 # leaves its input in $(BUILD_FUZZ)/ and shows the end of the fuzzer's log. The PNG library leaks on some
@@ -45,9 +45,9 @@ test: build build-sanitize build-thread
 fuzz: deps
 	@cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXOLITH_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_imagefile fuzz_bitmapfiles fuzz_multicolour fuzz_config fuzz_recovery fuzz_seeds
+	@cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzz_pxb fuzz_prg fuzz_palette fuzz_image fuzz_imagefile fuzz_bitmapfiles fuzz_multicolour fuzz_config fuzz_recovery fuzz_roundtrip fuzz_seeds
 	@$(BUILD_FUZZ)/tests/fuzz/fuzz_seeds $(BUILD_FUZZ)/corpus
-	@for t in pxb prg palette image imagefile bitmapfiles multicolour config recovery; do \
+	@for t in pxb prg palette image imagefile bitmapfiles multicolour config recovery roundtrip; do \
 	  log=$(BUILD_FUZZ)/fuzz_$$t.log; \
 	  leaks=1; case $$t in image*) leaks=0;; esac; \
 	  if ASAN_OPTIONS=detect_leaks=$$leaks $(BUILD_FUZZ)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=70000 -use_value_profile=1 \

@@ -11,6 +11,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/FileCommands.h"
 #include "shell/CurrentPicture.h"
+#include "shell/Pages.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 #include "shell/StatusTexts.h"
@@ -134,6 +135,7 @@ int main(int argc, char *argv[]) {
     if (!LoadPalette()) CopyPath(VPLpath, DefaultVPLpath); // the next start does not stumble over it again
     OpenStartPicture(argc == 2 ? argv[1] : nullptr);
     MarkSaved(); // the start picture is as its file holds it
+    ClearSparePage();
     if (restore) RestoreRecovery();
     CopyCutSelection(); // the clipboard starts with the whole picture
 
@@ -141,6 +143,7 @@ int main(int argc, char *argv[]) {
     GridDrawer(GridCol);
     PrevDrawer();
     PrevText();
+    ShowFileName(); // and the page shown
     DispSelCol();
     DispToolBar();
     SettingDispl();

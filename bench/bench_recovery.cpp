@@ -1,14 +1,17 @@
 // One write of the recovery file beside a Save Picture of the same picture: the recovery file holds the
 // picture stream unpacked with a small trailer, so a write costs less than a save, which packs the
-// stream. Both go to a folder of their own.
+// stream. Both go to a folder of their own. Then the spare page: a write that keeps it whole beside one
+// that keeps only its path, and a swap of the pages, which must fit in one 20 ms tick.
 #include "display/Pointer.h"
 #include "Headless.h"
 
 #include "display/Layout.h"
-#include "files/PxbFile.h"
+#include "files/Formats.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"
+#include "shell/FileCommands.h"
+#include "shell/Pages.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 
@@ -27,8 +30,16 @@ std::string Folder() {
     return folder;
 }
 
+// The spare page saved (kept as its path) or unsaved (kept whole), page 1 current.
+void SetUpSparePage(bool saved) {
+    ClearSparePage();
+    SparePage.saved = saved;
+    CurrentPage = 1;
+}
+
 void SetUpPicture() {
     StartHeadless(64, 64);
+    SetUpSparePage(true);
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++)
             BmpPixel(x, y) = static_cast<unsigned char>((x / 3 + y / 5 + x * y / 97) % 16);
@@ -41,12 +52,14 @@ void SetUpPicture() {
 
 void BM_SavePicture(benchmark::State &state) {
     SetUpPicture();
-    for (auto _ : state) SavePXB(SAVEpath);
+    for (auto _ : state) WriteEditorPicture(*FormatNamed("pxb"), SAVEpath);
 }
 
-// Each round changes the picture (an undo step), so that the write is due, and writes at once.
+// Each round changes the picture (an undo step), so that the write is due, and writes at once; the
+// argument 1 keeps an unsaved spare page whole in the file beside the current one.
 void BM_RecoveryWrite(benchmark::State &state) {
     SetUpPicture();
+    SetUpSparePage(state.range(0) == 0);
     for (auto _ : state) {
         state.PauseTiming();
         StoreUndo();
@@ -56,7 +69,15 @@ void BM_RecoveryWrite(benchmark::State &state) {
     std::remove(RecoveryPath);
     std::remove(SAVEpath);
 }
+
+// j: the whole state of each page changes places, the undo rings by pointer.
+void BM_PageSwap(benchmark::State &state) {
+    SetUpPicture();
+    SetUpSparePage(false);
+    for (auto _ : state) SwapPages();
+}
 } // namespace
 
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageSwap)->Unit(benchmark::kMillisecond); // floor: one tick, 20 ms

@@ -1,11 +1,5 @@
 #include "files/BitmapFile.h"
 
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
-#include "files/DdFile.h"
-#include "files/FileBytes.h"
-#include "files/HedFile.h"
-#include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "picture/Picture.h"
 
@@ -18,14 +12,6 @@ constexpr int CellCount = NoOfChrX * NoOfChrY;   ///< 1000 cells: 1000 colour by
 constexpr int BitmapSize = CellCount * ChrSizeY; ///< 8 bitmap bytes a cell
 constexpr int LoadAddressSize = 2;               ///< the load address, little-endian
 constexpr unsigned char BorderMask = 15;         ///< a C64 colour is a nybble
-
-/// The readers by extension; one format may go by several.
-constexpr struct {
-    const char *extension;
-    BitmapReader read;
-} Readers[] = {{"art", ReadArt}, {"aas", ReadArt},  {"hpi", ReadArt},   {"afl", ReadAfl},
-               {"dd", ReadDd},   {"hed", ReadHed},  {"koa", ReadKoala}, {"kla", ReadKoala},
-               {"ocp", ReadOcp}, {"mpic", ReadMpic}};
 
 // Whether the layout holds a set of colour bytes for each pixel row.
 bool Afli(const BitmapLayout &layout) {
@@ -64,6 +50,11 @@ void Place(std::vector<unsigned char> &bytes, std::size_t offset, const std::vec
 }
 } // namespace
 
+const BitmapLayout ArtLayout = {0x2000, 0x432F, 0x2000, 0x3F40, 0, 0x4328}; ///< up to $432E
+const BitmapLayout AflLayout = {0x4000, 0x7F40, 0x6000, 0x4000, 0x400, 0};  ///< up to the bitmap's end
+const BitmapLayout DdLayout = {0x5C00, 0x8000, 0x6000, 0x5C00, 0, 0};       ///< up to $7FFF
+const BitmapLayout HedLayout = {0x2000, 0x4400, 0x2000, 0x4000, 0, 0};      ///< up to $43FF
+
 FileStatus DecodeBitmapFile(const std::vector<unsigned char> &bytes, const BitmapLayout &layout,
                             FilePicture &picture) {
     if (bytes.size() < NeededSize(layout)) return FileTooShort;
@@ -71,36 +62,22 @@ FileStatus DecodeBitmapFile(const std::vector<unsigned char> &bytes, const Bitma
                 layout.screenStride, picture);
     if (layout.border && bytes.size() > Offset(layout, layout.border))
         picture.border = bytes[Offset(layout, layout.border)] & BorderMask;
+    picture.mode = Afli(layout) ? PictureMode::AFLI : PictureMode::Hires;
     return FileOk;
 }
 
-FileStatus ReadBitmapFile(const char *path, const BitmapLayout &layout, FilePicture &picture) {
-    std::vector<unsigned char> bytes;
-    const FileStatus status = ReadFileBytes(path, false, bytes);
-    return status == FileOk ? DecodeBitmapFile(bytes, layout, picture) : status;
-}
-
-std::vector<unsigned char> BitmapFileBytes(const BitmapLayout &layout) {
+std::vector<unsigned char> BitmapFileStream(const FilePicture &picture, const BitmapLayout &layout) {
+    const std::vector<CellBytes> cells = EncodeCells(picture, Afli(layout));
     std::vector<unsigned char> bitmap;
-    AppendBitmap(bitmap, Afli(layout)); // converts, leaving the colour bytes for AppendScreen
+    AppendBitmap(bitmap, cells);
     std::vector<unsigned char> bytes(Offset(layout, layout.end), 0);
     PutLoadAddress(bytes, layout.loadAddress);
     Place(bytes, Offset(layout, layout.bitmap), bitmap);
     for (int k = 0; k < Screens(layout); k++) {
         std::vector<unsigned char> screen;
-        AppendScreen(screen, k);
+        AppendScreen(screen, cells, k);
         Place(bytes, ScreenOffset(layout, k), screen);
     }
-    if (layout.border) bytes[Offset(layout, layout.border)] = BorderCol;
+    if (layout.border) bytes[Offset(layout, layout.border)] = picture.border;
     return bytes;
-}
-
-FileStatus SaveBitmapFile(const char *path, const BitmapLayout &layout) {
-    return WriteFileSafely(path, false, BitmapFileBytes(layout));
-}
-
-BitmapReader BitmapFileReader(const char *extension) {
-    for (const auto &reader : Readers)
-        if (std::strcmp(extension, reader.extension) == 0) return reader.read;
-    return nullptr;
 }

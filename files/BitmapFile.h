@@ -18,22 +18,36 @@ struct BitmapLayout {
     int border;       ///< the border colour, 0 when the format has none
 };
 
-/// Decodes a file of the layout, whatever its load address; colours are taken as their low nybble. The
-/// border is read when the file reaches it and left as it was otherwise; the FLI strip colours are left as
-/// they were. FileTooShort when the file ends before the bitmap or the colour bytes do; bytes after them
-/// are ignored.
+/// .art (.aas, .hpi read the same): load address $2000, the bitmap at $2000, the colour bytes at $3F40, the
+/// border colour at $4328, padding up to $432E: 9009 bytes. Files of 9002 bytes, which end after the colour
+/// bytes, are read too and keep the border.
+extern const BitmapLayout ArtLayout;
+/// .afl, AFLI: load address $4000, screen k at $4000 + $400 k holding the colour bytes of pixel row k of
+/// every cell, the bitmap at $6000: 16194 bytes. Longer files (those that run to $7FFF hold 16385 bytes) are
+/// read the same. No border colour and no FLI strip colours: both stay as they were. The FLI strip columns
+/// 0..23 are decoded like every other column; the editor's AFLI mode shows them in the strip colours.
+extern const BitmapLayout AflLayout;
+/// .dd: load address $5C00, the colour bytes at $5C00, the bitmap at $6000, padding up to $7FFF: 9218
+/// bytes. Files that end after the bitmap (9026 bytes) are read too. No border colour: it stays as it was.
+extern const BitmapLayout DdLayout;
+/// .hed: load address $2000, the bitmap at $2000, the colour bytes at $4000, padding up to $43FF: 9218
+/// bytes. Files that end after the colour bytes (9194 bytes) are read too. No border colour.
+extern const BitmapLayout HedLayout;
+
+/// Decodes a file of the layout, whatever its load address; colours are taken as their low nybble, the mode
+/// is the layout's. The border is read when the file reaches it and left as it was otherwise; the FLI strip
+/// colours are left as they were. FileTooShort when the file ends before the bitmap or the colour bytes do;
+/// bytes after them are ignored.
 FileStatus DecodeBitmapFile(const std::vector<unsigned char> &bytes, const BitmapLayout &layout,
                             FilePicture &picture);
-/// Reads a file of the layout into the file picture (the editor's picture is not touched).
-FileStatus ReadBitmapFile(const char *path, const BitmapLayout &layout, FilePicture &picture);
-/// The file of the editor's picture in the layout, converted cell by cell (AFLI: slice by slice) whatever
-/// the editor's mode; padding is zero.
-std::vector<unsigned char> BitmapFileBytes(const BitmapLayout &layout);
-/// Writes the file of the editor's picture in the layout, safely.
-FileStatus SaveBitmapFile(const char *path, const BitmapLayout &layout);
-
-/// A reader of one format: the file at path into the file picture.
-using BitmapReader = FileStatus (*)(const char *path, FilePicture &picture);
-/// The reader of the C64 bitmap files with this extension (lower case, without the dot: art, aas, hpi, afl,
-/// dd, hed, and the multicolour koa, kla, ocp, mpic), or nullptr for any other extension.
-BitmapReader BitmapFileReader(const char *extension);
+/// The file of the picture in the layout, encoded cell by cell (AFLI: slice by slice) whatever the
+/// picture's mode; padding is zero.
+std::vector<unsigned char> BitmapFileStream(const FilePicture &picture, const BitmapLayout &layout);
+/// The codec of one layout, as the format table lists it.
+template <const BitmapLayout &Layout>
+FileStatus DecodeLayout(const std::vector<unsigned char> &bytes, FilePicture &picture) {
+    return DecodeBitmapFile(bytes, Layout, picture);
+}
+template <const BitmapLayout &Layout> std::vector<unsigned char> EncodeLayout(const FilePicture &picture) {
+    return BitmapFileStream(picture, Layout);
+}

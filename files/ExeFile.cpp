@@ -1,6 +1,5 @@
 #include "files/ExeFile.h"
 
-#include "files/FileBytes.h"
 #include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "files/viewers/MCexe.h"
@@ -99,8 +98,6 @@ const unsigned char AFLIexe[] = {
 // clang-format on
 static_assert(sizeof AFLIexe == 673, "the AFLI viewer runs from $0801 to $0A9F");
 
-char ExeCaption[100];
-
 namespace {
 constexpr std::size_t CaptionSize = 40;  ///< bytes of the caption block
 constexpr std::size_t CaptionField = 24; ///< characters a viewer shows, centred in this field
@@ -110,50 +107,50 @@ constexpr MulticolourLayout MCexeLayout = {0x0801, 0x3111, 0x0A00, 0x2940, 0x2D2
 
 // Appends the viewer, zero filler and the caption block, which ends where the data block at C64 address
 // dataAdd begins. Byte k of the file (k >= 2) is loaded at $07FF + k.
-void AppendViewer(std::vector<unsigned char> &out, const unsigned char *viewer, std::size_t size,
-                  int dataAdd) {
+void AppendViewer(std::vector<unsigned char> &out, const unsigned char *viewer, std::size_t size, int dataAdd,
+                  const std::string &caption) {
     out.insert(out.end(), viewer, viewer + size);
     out.resize(2 + dataAdd - BASICstartAdd - CaptionSize, 0);
-    SaveCaption(out);
+    AppendCaption(out, caption);
 }
 
 // Appends the multicolour data block after the caption: the blocks of a multicolour file of MCexeLayout
 // (which holds zeros where the viewer and the caption go), then the border colour.
-void SaveMCdata(std::vector<unsigned char> &out) {
-    const std::vector<unsigned char> file = MulticolourFileBytes(MCexeLayout);
+void AppendMCdata(std::vector<unsigned char> &out, const FilePicture &picture) {
+    const std::vector<unsigned char> file = MulticolourFileStream(picture, MCexeLayout);
     out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(out.size()), file.end());
-    out.push_back(BorderCol);
+    out.push_back(picture.border);
 }
 } // namespace
 
-void SaveCaption(std::vector<unsigned char> &out) {
-    const std::size_t length = strnlen(ExeCaption, sizeof ExeCaption);
+void AppendCaption(std::vector<unsigned char> &out, const std::string &caption) {
+    const std::size_t length = caption.size();
     const std::size_t end = out.size() + CaptionSize;
     // Blanks centre a shorter caption (an odd remainder leaves the extra blank on the right).
     const std::size_t prefix = length < CaptionField ? (CaptionField - length) / 2 : 0;
     out.insert(out.end(), prefix, length ? ' ' : 0);
     for (std::size_t i = 0; i < length; i++)
-        out.push_back(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(ExeCaption[i]))));
+        out.push_back(static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(caption[i]))));
     out.resize(end, 0); // the viewers stop at the first zero byte
 }
 
-std::vector<unsigned char> ExeBytes() {
+std::vector<unsigned char> ExeStream(const FilePicture &picture) {
     std::vector<unsigned char> bytes;
-    if (IsAFLI()) {
-        AppendViewer(bytes, AFLIexe, sizeof AFLIexe, AFLIEXEdataAdd);
-        SaveAFLIdata(bytes);
-    } else if (IsMulticolour()) {
-        AppendViewer(bytes, MCexe, MCexeSize, MCexeLayout.bitmap);
-        SaveMCdata(bytes);
-    } else {
-        AppendViewer(bytes, bmpExe, sizeof bmpExe, EXEdataAdd);
-        SaveHiresData(bytes);
+    switch (picture.mode) {
+    case PictureMode::AFLI:
+        AppendViewer(bytes, AFLIexe, sizeof AFLIexe, AFLIEXEdataAdd, picture.caption);
+        AppendAFLIdata(bytes, picture);
+        break;
+    case PictureMode::Multicolour:
+        AppendViewer(bytes, MCexe, MCexeSize, MCexeLayout.bitmap, picture.caption);
+        AppendMCdata(bytes, picture);
+        break;
+    case PictureMode::Hires:
+        AppendViewer(bytes, bmpExe, sizeof bmpExe, EXEdataAdd, picture.caption);
+        AppendHiresData(bytes, picture);
+        break;
     }
     return bytes;
-}
-
-FileStatus SaveEXE(const char *path) {
-    return WriteFileSafely(path, false, ExeBytes());
 }
 
 bool IsMulticolourExe(const std::vector<unsigned char> &bytes) {
@@ -166,4 +163,8 @@ FileStatus DecodeMulticolourExe(const std::vector<unsigned char> &bytes, FilePic
     const FileStatus status = DecodeMulticolourFile(bytes, MCexeLayout, picture);
     picture.border = bytes[border] & 15;
     return status;
+}
+
+FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture) {
+    return IsMulticolourExe(bytes) ? DecodeMulticolourExe(bytes, picture) : DecodeBySize(bytes, picture);
 }

@@ -8,22 +8,22 @@
 #include "files/FilePicture.h"
 #include "files/FileStatus.h"
 
+#include <string>
 #include <vector>
 
 extern const unsigned char bmpExe[434];  ///< the hires viewer, from its load address $0801 on
 extern const unsigned char AFLIexe[673]; ///< the AFLI viewer, from its load address $0801 on
-extern char ExeCaption[100];             ///< the caption shown below the picture, at most 24 characters
 
 constexpr int HiresExeSize = 9514; ///< bytes of a hires executable
 constexpr int AFLIExeSize = 17133; ///< bytes of an AFLI executable
 constexpr int MCExeSize = 10515;   ///< bytes of a multicolour executable
 
-/// Appends the 40-byte caption block made from ExeCaption.
-void SaveCaption(std::vector<unsigned char> &out);
-/// The executable for the current mode.
-std::vector<unsigned char> ExeBytes();
-/// Writes the executable for the current mode, safely.
-FileStatus SaveEXE(const char *path);
+/// Appends the 40-byte caption block of the caption: centred in 24 characters, in capitals, zero-filled.
+void AppendCaption(std::vector<unsigned char> &out, const std::string &caption);
+/// The executable of the picture, by its mode.
+std::vector<unsigned char> ExeStream(const FilePicture &picture);
+/// Decodes any program file: a multicolour executable by its viewer, any other by DecodeBySize.
+FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture);
 /// Whether the bytes begin as a multicolour executable does: load address $0801, then the multicolour viewer.
 bool IsMulticolourExe(const std::vector<unsigned char> &bytes);
 /// Decodes a multicolour executable: the picture becomes multicolour with its B and border. FileTooShort when

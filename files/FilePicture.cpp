@@ -4,12 +4,13 @@ void TakePicture(FilePicture &picture, bool withPixels) {
     if (withPixels)
         for (int x = 0; x < FieldSizeX; x++)
             for (int y = 0; y < FieldSizeY; y++) picture.pixels[x][y] = BmpPixel(x, y);
+    picture.mode = Mode;
     picture.border = BorderCol;
     picture.fliCol[0] = FLIbugCol1;
     picture.fliCol[1] = FLIbugCol2;
     picture.fliCol[2] = FLIbugCol3;
-    picture.multicolour = IsMulticolour();
     picture.background = BackgroundCol;
+    picture.caption = ExeCaption;
 }
 
 void StorePicture(const FilePicture &picture) {
@@ -19,7 +20,7 @@ void StorePicture(const FilePicture &picture) {
     FLIbugCol1 = picture.fliCol[0];
     FLIbugCol2 = picture.fliCol[1];
     FLIbugCol3 = picture.fliCol[2];
-    if (picture.multicolour) {
+    if (picture.mode == PictureMode::Multicolour) {
         SetPictureMode(PictureMode::Multicolour);
         BackgroundCol = picture.background & 15;
     } else if (IsMulticolour()) {

@@ -1,7 +1,6 @@
 #include "files/MulticolourFile.h"
 
-#include "files/ArtFile.h"
-#include "files/FileBytes.h"
+#include "files/BitmapFile.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 
@@ -54,20 +53,11 @@ const MulticolourLayout &ArtStudioLayout(const std::vector<unsigned char> &bytes
 
 // An Art Studio file's bytes: the hires .art of 9002 to 9009 bytes, else the multicolour layout.
 FileStatus DecodeArtStudio(const std::vector<unsigned char> &bytes, FilePicture &picture, bool namedMpic) {
-    if (bytes.size() >= SmallestHiresOcp && bytes.size() <= LargestHiresOcp) return DecodeArt(bytes, picture);
+    if (bytes.size() >= SmallestHiresOcp && bytes.size() <= LargestHiresOcp)
+        return DecodeBitmapFile(bytes, ArtLayout, picture);
     return DecodeMulticolourFile(bytes, ArtStudioLayout(bytes, namedMpic), picture);
 }
 
-template <FileStatus (*Decode)(const std::vector<unsigned char> &, FilePicture &)>
-FileStatus ReadAndDecode(const char *path, FilePicture &picture) {
-    std::vector<unsigned char> bytes;
-    const FileStatus status = ReadFileBytes(path, false, bytes);
-    return status == FileOk ? Decode(bytes, picture) : status;
-}
-
-FileStatus DecodeKoala(const std::vector<unsigned char> &bytes, FilePicture &picture) {
-    return DecodeMulticolourFile(bytes, KoalaLayout, picture);
-}
 } // namespace
 
 FileStatus DecodeMulticolourFile(const std::vector<unsigned char> &bytes, const MulticolourLayout &layout,
@@ -87,29 +77,34 @@ FileStatus DecodeMulticolourFile(const std::vector<unsigned char> &bytes, const 
             }
         }
     }
-    picture.multicolour = 1;
+    picture.mode = PictureMode::Multicolour;
     picture.background = background;
     return FileOk;
 }
 
-std::vector<unsigned char> MulticolourFileBytes(const MulticolourLayout &layout) {
+std::vector<unsigned char> MulticolourFileStream(const FilePicture &picture,
+                                                 const MulticolourLayout &layout) {
     std::vector<unsigned char> bytes(Offset(layout, layout.end), 0);
     bytes[0] = static_cast<unsigned char>(layout.loadAddress);
     bytes[1] = static_cast<unsigned char>(layout.loadAddress >> 8);
-    for (int c = 0; c < CellCount; c++)
-        EncodeMCChr(c, &bytes[Offset(layout, layout.bitmap) + c * ChrSizeY],
-                    bytes[Offset(layout, layout.screen) + c], bytes[Offset(layout, layout.colourRAM) + c]);
-    bytes[Offset(layout, layout.background)] = BackgroundCol;
-    if (layout.backgroundCopy) bytes[Offset(layout, layout.backgroundCopy)] = BackgroundCol;
+    const PixelColumns pixels = {&picture.pixels[0][0], FieldSizeY};
+    for (int c = 0; c < CellCount; c++) {
+        const CellBytes cell = EncodeMCCell(pixels, picture.background, c);
+        std::copy(cell.bitmap, cell.bitmap + ChrSizeY, &bytes[Offset(layout, layout.bitmap) + c * ChrSizeY]);
+        bytes[Offset(layout, layout.screen) + c] = cell.colours[0];
+        bytes[Offset(layout, layout.colourRAM) + c] = cell.colourRAM;
+    }
+    bytes[Offset(layout, layout.background)] = picture.background;
+    if (layout.backgroundCopy) bytes[Offset(layout, layout.backgroundCopy)] = picture.background;
     return bytes;
 }
 
-FileStatus ReadKoala(const char *path, FilePicture &picture) {
-    return ReadAndDecode<DecodeKoala>(path, picture);
+FileStatus DecodeKoala(const std::vector<unsigned char> &bytes, FilePicture &picture) {
+    return DecodeMulticolourFile(bytes, KoalaLayout, picture);
 }
 
-FileStatus SaveKoala(const char *path) {
-    return WriteFileSafely(path, false, MulticolourFileBytes(KoalaLayout));
+std::vector<unsigned char> KoalaStream(const FilePicture &picture) {
+    return MulticolourFileStream(picture, KoalaLayout);
 }
 
 FileStatus DecodeOcp(const std::vector<unsigned char> &bytes, FilePicture &picture) {
@@ -120,14 +115,6 @@ FileStatus DecodeMpic(const std::vector<unsigned char> &bytes, FilePicture &pict
     return DecodeArtStudio(bytes, picture, true);
 }
 
-FileStatus ReadOcp(const char *path, FilePicture &picture) {
-    return ReadAndDecode<DecodeOcp>(path, picture);
-}
-
-FileStatus ReadMpic(const char *path, FilePicture &picture) {
-    return ReadAndDecode<DecodeMpic>(path, picture);
-}
-
-FileStatus SaveOcp(const char *path) {
-    return WriteFileSafely(path, false, MulticolourFileBytes(OcpLayout));
+std::vector<unsigned char> OcpStream(const FilePicture &picture) {
+    return MulticolourFileStream(picture, OcpLayout);
 }

@@ -35,15 +35,15 @@ extern const MulticolourLayout OcpLayout;   ///< .ocp, .mpic
 /// left as they were. FileTooShort when the file ends before its last block; bytes after it are ignored.
 FileStatus DecodeMulticolourFile(const std::vector<unsigned char> &bytes, const MulticolourLayout &layout,
                                  FilePicture &picture);
-/// The file of the editor's picture in the layout, each cell encoded in multicolour; padding is zero.
-std::vector<unsigned char> MulticolourFileBytes(const MulticolourLayout &layout);
+/// The file of the picture in the layout, each cell encoded in multicolour over the picture's B, whatever its
+/// mode; padding is zero.
+std::vector<unsigned char> MulticolourFileStream(const FilePicture &picture, const MulticolourLayout &layout);
+/// A Koala file's bytes, and the file of a picture.
+FileStatus DecodeKoala(const std::vector<unsigned char> &bytes, FilePicture &picture);
+std::vector<unsigned char> KoalaStream(const FilePicture &picture);
 /// An .ocp file's bytes: the hires .art of 9002 to 9009 bytes, else the multicolour layout.
 FileStatus DecodeOcp(const std::vector<unsigned char> &bytes, FilePicture &picture);
 /// An .mpic file's bytes: as DecodeOcp, but when $4328 and $4329 differ the background is read from $4328.
 FileStatus DecodeMpic(const std::vector<unsigned char> &bytes, FilePicture &picture);
-/// Readers and writers of the two formats, files read whole into the file picture or written safely.
-FileStatus ReadKoala(const char *path, FilePicture &picture);
-FileStatus SaveKoala(const char *path);
-FileStatus ReadOcp(const char *path, FilePicture &picture);
-FileStatus ReadMpic(const char *path, FilePicture &picture);
-FileStatus SaveOcp(const char *path);
+/// The .ocp file of a picture.
+std::vector<unsigned char> OcpStream(const FilePicture &picture);

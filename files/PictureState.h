@@ -4,16 +4,13 @@
 #pragma once
 
 #include "files/FilePicture.h"
-#include "picture/Picture.h"
 
 #include <string>
 
 struct PictureState {
-    FilePicture picture;              ///< pixels, border, FLI strip colours and B
-    PictureMode mode;                 ///< hires, AFLI or multicolour; picture.multicolour agrees
+    FilePicture picture;              ///< pixels, mode, border, FLI strip colours, B and caption
     unsigned char drawCol1, drawCol2; ///< the drawing colours of the left and the right button
-    std::string caption;              ///< the executable's caption
     std::string path;                 ///< the file the picture belongs to; empty for a new picture
-    bool saved;                       ///< the picture is what its file held when last loaded or saved
+    bool saved = true;                ///< the picture is what its file held when last loaded or saved
     bool operator==(const PictureState &) const = default;
 };

@@ -1,7 +1,5 @@
 #include "files/PrgFile.h"
 
-#include "files/ExeFile.h"
-#include "files/FileBytes.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 
@@ -68,18 +66,20 @@ void DecodeBlock(const unsigned char *block, const BlockLayout &layout, FilePict
 }
 } // namespace
 
-void AppendBitmap(std::vector<unsigned char> &out, bool afli) {
-    for (int c = 0; c < NoOfChr; c++) {
-        if (afli)
-            ConvertAFLIchr(c);
-        else
-            ConvertChr(c);
-        for (int r = 0; r < ChrSizeY; r++) out.push_back(ConvChr[0][r][0]);
-    }
+std::vector<CellBytes> EncodeCells(const FilePicture &picture, bool afli) {
+    const PixelColumns pixels = {&picture.pixels[0][0], FieldSizeY};
+    std::vector<CellBytes> cells(NoOfChr);
+    for (int c = 0; c < NoOfChr; c++)
+        cells[c] = afli ? EncodeAFLICell(pixels, c, picture.fliCol) : EncodeHiresCell(pixels, c);
+    return cells;
 }
 
-void AppendScreen(std::vector<unsigned char> &out, int k) {
-    for (int c = 0; c < NoOfChr; c++) out.push_back(ColorMap[c * 8 + k]);
+void AppendBitmap(std::vector<unsigned char> &out, const std::vector<CellBytes> &cells) {
+    for (const CellBytes &cell : cells) out.insert(out.end(), cell.bitmap, cell.bitmap + ChrSizeY);
+}
+
+void AppendScreen(std::vector<unsigned char> &out, const std::vector<CellBytes> &cells, int k) {
+    for (const CellBytes &cell : cells) out.push_back(cell.colours[k]);
 }
 
 void DecodeCells(const unsigned char *bitmap, const unsigned char *screen, int screenStride,
@@ -94,54 +94,47 @@ void DecodeCells(const unsigned char *bitmap, const unsigned char *screen, int s
         }
 }
 
-void SaveHiresData(std::vector<unsigned char> &out) {
-    AppendBitmap(out, false);
-    AppendScreen(out, 0);
-    out.push_back(BorderCol);
+void AppendHiresData(std::vector<unsigned char> &out, const FilePicture &picture) {
+    const std::vector<CellBytes> cells = EncodeCells(picture, false);
+    AppendBitmap(out, cells);
+    AppendScreen(out, cells, 0);
+    out.push_back(picture.border);
 }
 
-void SaveAFLIdata(std::vector<unsigned char> &out) {
-    AppendBitmap(out, true);
+void AppendAFLIdata(std::vector<unsigned char> &out, const FilePicture &picture) {
+    const std::vector<CellBytes> cells = EncodeCells(picture, true);
+    AppendBitmap(out, cells);
     AppendStripSprite(out, StripSpriteARows);
     AppendStripSprite(out, StripSpriteBRows);
     out.insert(out.end(), 64, 0); // a sprite's worth of zeros up to screen 0 at $6000
     for (int k = 0; k < ChrSizeY - 1; k++) {
-        AppendScreen(out, k);
+        AppendScreen(out, cells, k);
         out.insert(out.end(), AFLIscreenGap, 0);
         AppendSpritePointers(out);
     }
-    AppendScreen(out, ChrSizeY - 1); // screen 7 gets its sprite pointers from the viewer
-    out.insert(out.end(), {BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3});
+    AppendScreen(out, cells, ChrSizeY - 1); // screen 7 gets its sprite pointers from the viewer
+    out.push_back(picture.border);
+    out.insert(out.end(), picture.fliCol, picture.fliCol + 3);
 }
 
-std::vector<unsigned char> PrgBytes() {
-    const int loadAddress = IsAFLI() ? AFLIprgStartAdd : PrgStartAdd;
+std::vector<unsigned char> PrgStream(const FilePicture &picture) {
+    const bool afli = picture.mode == PictureMode::AFLI;
+    const int loadAddress = afli ? AFLIprgStartAdd : PrgStartAdd;
     std::vector<unsigned char> bytes = {static_cast<unsigned char>(loadAddress), // little-endian
                                         static_cast<unsigned char>(loadAddress >> 8)};
-    if (IsAFLI())
-        SaveAFLIdata(bytes);
+    if (afli)
+        AppendAFLIdata(bytes, picture);
     else
-        SaveHiresData(bytes);
+        AppendHiresData(bytes, picture);
     return bytes;
 }
 
-FileStatus SavePRG(const char *path) {
-    return WriteFileSafely(path, false, PrgBytes());
-}
-
-FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture) {
+FileStatus DecodeBySize(const std::vector<unsigned char> &bytes, FilePicture &picture) {
     if (bytes.size() < 2) return FileTooShort; // not even a load address
-    if (IsMulticolourExe(bytes)) return DecodeMulticolourExe(bytes, picture);
-    // Otherwise the size alone chooses the layout, whatever the contents.
     const BlockLayout &layout = bytes.size() <= LargestHiresPrg ? HiresLayout : AFLIlayout;
     const std::size_t start = DataStart(bytes, layout);
     if (bytes.size() < start + layout.size) return FileTooShort;
     DecodeBlock(bytes.data() + start, layout, picture);
+    picture.mode = layout.fliCols ? PictureMode::AFLI : PictureMode::Hires;
     return FileOk;
-}
-
-FileStatus LoadPrg(const char *path, FilePicture &picture) {
-    std::vector<unsigned char> bytes;
-    const FileStatus status = ReadFileBytes(path, false, bytes);
-    return status == FileOk ? DecodePrg(bytes, picture) : status;
 }

@@ -6,6 +6,7 @@
 
 #include "files/FilePicture.h"
 #include "files/FileStatus.h"
+#include "picture/Conversion.h"
 
 #include <vector>
 
@@ -19,27 +20,25 @@ constexpr int HiresBlockSize = 9001;  ///< bitmap, colour bytes, border
 constexpr int AFLIBlockSize = 16364;  ///< $4000..$7FEB
 constexpr int LargestHiresPrg = 9999; ///< files up to this size are read as hires, larger ones as AFLI
 
-/// Converts every cell of the editor's picture (AFLI: every slice of it) and appends the 8000 bitmap bytes,
-/// cell after cell, pixel row 0 first; the colour bytes stay in ColorMap for AppendScreen.
-void AppendBitmap(std::vector<unsigned char> &out, bool afli);
-/// Appends the colour bytes of pixel row k of every cell, as the last conversion left them.
-void AppendScreen(std::vector<unsigned char> &out, int k);
+/// The C64 bytes of every cell of the picture in hires or (afli) AFLI encoding, whatever its mode.
+std::vector<CellBytes> EncodeCells(const FilePicture &picture, bool afli);
+/// Appends the 8000 bitmap bytes of the cells, cell after cell, pixel row 0 first.
+void AppendBitmap(std::vector<unsigned char> &out, const std::vector<CellBytes> &cells);
+/// Appends the colour bytes of pixel row k of every cell.
+void AppendScreen(std::vector<unsigned char> &out, const std::vector<CellBytes> &cells, int k);
 /// Decodes the pixels of every cell from 8000 bitmap bytes and the colour bytes of pixel row r of every cell
 /// at screen + screenStride * r (0 when one set serves all rows): bit 7 of a bitmap byte is the leftmost
 /// pixel, 1-bits take the high nybble of the colour byte, 0-bits the low one.
 void DecodeCells(const unsigned char *bitmap, const unsigned char *screen, int screenStride,
                  FilePicture &picture);
-/// Appends the hires data block of the editor's picture (converting every cell).
-void SaveHiresData(std::vector<unsigned char> &out);
-/// Appends the AFLI data block of the editor's picture (converting every cell and slice).
-void SaveAFLIdata(std::vector<unsigned char> &out);
-/// The data file for the current mode: load address, then the hires or AFLI data block.
-std::vector<unsigned char> PrgBytes();
-/// Writes the data file for the current mode, safely.
-FileStatus SavePRG(const char *path);
-/// Decodes a program file: a multicolour executable by its viewer, any other by the size rule; colours are
-/// taken as their low nybble. FileTooShort when the file is shorter than its layout (and, for an executable,
-/// its viewer) needs.
-FileStatus DecodePrg(const std::vector<unsigned char> &bytes, FilePicture &picture);
-/// Reads a .prg file into the file picture (the editor's picture is not touched).
-FileStatus LoadPrg(const char *path, FilePicture &picture);
+/// Appends the hires data block of the picture.
+void AppendHiresData(std::vector<unsigned char> &out, const FilePicture &picture);
+/// Appends the AFLI data block of the picture.
+void AppendAFLIdata(std::vector<unsigned char> &out, const FilePicture &picture);
+/// The data file of the picture: load address, then the AFLI data block for an AFLI picture, else the hires
+/// one.
+std::vector<unsigned char> PrgStream(const FilePicture &picture);
+/// Decodes a data file or a hires or AFLI executable: the size alone chooses the layout and the mode,
+/// whatever the contents; colours are taken as their low nybble. FileTooShort when the file is shorter than
+/// its layout (and, for an executable, its viewer) needs.
+FileStatus DecodeBySize(const std::vector<unsigned char> &bytes, FilePicture &picture);

@@ -16,15 +16,9 @@ int PixelOffset(int x, int y) {
 }
 } // namespace
 
-std::vector<unsigned char> PxbBytes() {
-    auto picture = std::make_unique<FilePicture>();
-    TakePicture(*picture);
-    return PxbStream(*picture);
-}
-
 std::vector<unsigned char> PxbStream(const FilePicture &picture) {
     std::vector<unsigned char> bytes = PixelStream(picture);
-    if (picture.multicolour) {
+    if (picture.mode == PictureMode::Multicolour) {
         bytes.insert(bytes.end(), MulticolourTag, MulticolourTag + sizeof MulticolourTag);
         bytes.push_back(1);
         bytes.push_back(picture.background);
@@ -51,18 +45,8 @@ FileStatus DecodePxb(const std::vector<unsigned char> &bytes, FilePicture &pictu
         bytes.size() >= PxbSize + sizeof MulticolourTag + 2 &&
         std::equal(MulticolourTag, MulticolourTag + sizeof MulticolourTag, bytes.begin() + PxbSize);
     if (tagged && bytes[PxbSize + sizeof MulticolourTag] == 1) {
-        picture.multicolour = 1;
+        picture.mode = PictureMode::Multicolour;
         picture.background = bytes[PxbSize + sizeof MulticolourTag + 1] & 15;
     }
     return FileOk;
-}
-
-FileStatus ReadPXB(const char *path, FilePicture &picture) {
-    std::vector<unsigned char> bytes;
-    const FileStatus status = ReadFileBytes(path, true, bytes);
-    return status == FileOk ? DecodePxb(bytes, picture) : status;
-}
-
-FileStatus SavePXB(const char *path) {
-    return WriteFileSafely(path, true, PxbBytes());
 }

@@ -10,8 +10,6 @@
 
 constexpr int PxbSize = 64004; ///< bytes of the unpacked stream
 
-/// The unpacked stream of the editor's picture.
-std::vector<unsigned char> PxbBytes();
 /// The unpacked stream of a file picture, with the multicolour trailer when it is one.
 std::vector<unsigned char> PxbStream(const FilePicture &picture);
 /// The 64004 bytes of a file picture's border, pixels and FLI strip colours alone.
@@ -19,7 +17,3 @@ std::vector<unsigned char> PixelStream(const FilePicture &picture);
 /// Decodes an unpacked stream; every colour is taken as its low nybble; a multicolour trailer makes the
 /// picture multicolour with its B. FileTooShort under 64004 bytes.
 FileStatus DecodePxb(const std::vector<unsigned char> &bytes, FilePicture &picture);
-/// Reads a .pxb file into the file picture (the editor's picture is not touched).
-FileStatus ReadPXB(const char *path, FilePicture &picture);
-/// Writes the editor's picture as a .pxb file, safely.
-FileStatus SavePXB(const char *path);

@@ -5,13 +5,15 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 constexpr char Magic[4] = {'P', 'X', 'R', 'C'};
-constexpr unsigned char Version = 1;
-constexpr std::size_t FixedTrailer = 4 + 1 + 5 + 1 + 8; ///< magic, version, modes and colours, flag, time
-constexpr std::size_t LargestCaption = 99;              ///< the caption buffer holds 100 bytes
-constexpr std::size_t LargestPath = 479;                ///< the path buffers hold 480 bytes
+constexpr unsigned char Version = 2;       ///< version 1 ends after the current page's path
+constexpr std::size_t LargestCaption = 99; ///< the caption buffer holds 100 bytes
+constexpr std::size_t LargestPath = 479;   ///< the path buffers hold 480 bytes
+constexpr std::size_t PageFieldsSize = 6;  ///< modes and colours, the unsaved flag
+constexpr std::size_t TimeSize = 8;        ///< the time of the last change
 
 void PutLittle(std::vector<unsigned char> &bytes, std::uint64_t value, int size) {
     for (int i = 0; i < size; i++) bytes.push_back(static_cast<unsigned char>(value >> 8 * i));
@@ -21,6 +23,22 @@ std::uint64_t Little(const unsigned char *bytes, int size) {
     std::uint64_t value = 0;
     for (int i = size - 1; i >= 0; i--) value = value << 8 | bytes[i];
     return value;
+}
+
+// A text with its length before it, in lengthSize bytes.
+void PutText(std::vector<unsigned char> &bytes, const std::string &text, int lengthSize) {
+    PutLittle(bytes, text.size(), lengthSize);
+    bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// The page's modes, B, drawing colours and whether it is unsaved.
+void PutPageFields(std::vector<unsigned char> &bytes, const PictureState &page) {
+    bytes.push_back(page.picture.mode == PictureMode::AFLI);
+    bytes.push_back(page.picture.mode == PictureMode::Multicolour);
+    bytes.push_back(page.picture.background);
+    bytes.push_back(page.drawCol1);
+    bytes.push_back(page.drawCol2);
+    bytes.push_back(!page.saved);
 }
 
 // Reads the trailer byte by byte, knowing whether it ran past the end.
@@ -33,61 +51,100 @@ struct Trailer {
         pos += size;
         return value;
     }
-    std::string Text(std::size_t size) {
-        const std::string text(bytes.begin() + pos, bytes.begin() + pos + size);
+    // A text with its length before it, no longer than largest.
+    FileStatus Text(int lengthSize, std::size_t largest, std::string &text) {
+        if (!Has(lengthSize)) return FileTooShort;
+        const std::size_t size = Take(lengthSize);
+        if (size > largest) return FileNotRecovery;
+        if (!Has(size)) return FileTooShort;
+        text.assign(bytes.begin() + pos, bytes.begin() + pos + size);
         pos += size;
-        return text;
+        return FileOk;
+    }
+    // The page's modes, B, drawing colours and unsaved flag.
+    FileStatus PageFields(PictureState &page) {
+        if (!Has(PageFieldsSize)) return FileTooShort;
+        const bool afli = Take(1) != 0, multicolour = Take(1) != 0;
+        if (afli && multicolour) return FileNotRecovery; // a picture has one mode
+        page.picture.mode = ModeOf(afli, multicolour);
+        page.picture.background = Take(1) & 15;
+        page.drawCol1 = Take(1) & 15;
+        page.drawCol2 = Take(1) & 15;
+        page.saved = Take(1) == 0;
+        return FileOk;
+    }
+    // A page's picture stream, then its fields, its caption and its path.
+    FileStatus WholePage(PictureState &page) {
+        if (!Has(PxbSize)) return FileTooShort;
+        const std::vector<unsigned char> stream(bytes.begin() + pos, bytes.begin() + pos + PxbSize);
+        pos += PxbSize;
+        DecodePxb(stream, page.picture);
+        FileStatus status = PageFields(page);
+        if (status == FileOk) status = Text(1, LargestCaption, page.picture.caption);
+        if (status == FileOk) status = Text(2, LargestPath, page.path);
+        return status;
     }
 };
+
+// Reads what version 2 adds: the current page's number and the spare page.
+FileStatus DecodeSpare(Trailer &trailer, RecoveryData &data) {
+    if (!trailer.Has(2)) return FileTooShort;
+    data.page = static_cast<int>(trailer.Take(1));
+    data.spareKept = static_cast<SpareKept>(trailer.Take(1));
+    if (data.page != 1 && data.page != 2) return FileNotRecovery;
+    switch (data.spareKept) {
+    case SpareKept::PathOnly:
+        return trailer.Text(2, LargestPath, data.spare.path);
+    case SpareKept::Whole:
+        return trailer.WholePage(data.spare);
+    case SpareKept::None:
+        break;
+    }
+    return FileNotRecovery;
+}
 } // namespace
 
 std::vector<unsigned char> RecoveryStream(const RecoveryData &data) {
-    const PictureState &state = data.state;
-    std::vector<unsigned char> bytes = PixelStream(state.picture);
+    std::vector<unsigned char> bytes = PixelStream(data.state.picture);
     bytes.insert(bytes.end(), Magic, Magic + sizeof Magic);
     bytes.push_back(Version);
-    bytes.push_back(state.mode == PictureMode::AFLI);
-    bytes.push_back(state.mode == PictureMode::Multicolour);
-    bytes.push_back(state.picture.background);
-    bytes.push_back(state.drawCol1);
-    bytes.push_back(state.drawCol2);
-    bytes.push_back(!state.saved);
-    PutLittle(bytes, static_cast<std::uint64_t>(data.changedAt), 8);
-    bytes.push_back(static_cast<unsigned char>(state.caption.size()));
-    bytes.insert(bytes.end(), state.caption.begin(), state.caption.end());
-    PutLittle(bytes, state.path.size(), 2);
-    bytes.insert(bytes.end(), state.path.begin(), state.path.end());
+    PutPageFields(bytes, data.state);
+    PutLittle(bytes, static_cast<std::uint64_t>(data.changedAt), TimeSize);
+    PutText(bytes, data.state.picture.caption, 1);
+    PutText(bytes, data.state.path, 2);
+    bytes.push_back(static_cast<unsigned char>(data.page));
+    const bool whole = !data.spare.saved;
+    bytes.push_back(static_cast<unsigned char>(whole ? SpareKept::Whole : SpareKept::PathOnly));
+    if (!whole) {
+        PutText(bytes, data.spare.path, 2);
+        return bytes;
+    }
+    const std::vector<unsigned char> spare = PixelStream(data.spare.picture);
+    bytes.insert(bytes.end(), spare.begin(), spare.end());
+    PutPageFields(bytes, data.spare);
+    PutText(bytes, data.spare.picture.caption, 1);
+    PutText(bytes, data.spare.path, 2);
     return bytes;
 }
 
 FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData &data) {
-    if (stream.size() < PxbSize + FixedTrailer + 1) return FileTooShort;
+    if (stream.size() < PxbSize + sizeof Magic + 1 + PageFieldsSize + TimeSize + 1) return FileTooShort;
     Trailer trailer{stream, PxbSize};
     if (std::memcmp(stream.data() + trailer.pos, Magic, sizeof Magic) != 0) return FileNotRecovery;
     trailer.pos += sizeof Magic;
-    if (trailer.Take(1) != Version) return FileNotRecovery;
-    auto read = std::make_unique<RecoveryData>(); // 64 KB: not on the stack
+    const std::uint64_t version = trailer.Take(1);
+    if (version != 1 && version != Version) return FileNotRecovery;
+    auto read = std::make_unique<RecoveryData>(); // 128 KB: not on the stack
     PictureState &state = read->state;
-    const bool afli = trailer.Take(1) != 0;
-    state.picture.multicolour = trailer.Take(1) != 0;
-    if (afli && state.picture.multicolour) return FileNotRecovery; // a picture has one mode
-    state.mode = ModeOf(afli, state.picture.multicolour);
-    state.picture.background = trailer.Take(1) & 15;
-    state.drawCol1 = trailer.Take(1) & 15;
-    state.drawCol2 = trailer.Take(1) & 15;
-    state.saved = trailer.Take(1) == 0;
-    read->changedAt = static_cast<std::int64_t>(trailer.Take(8));
-    const std::size_t captionSize = trailer.Take(1);
-    if (captionSize > LargestCaption) return FileNotRecovery;
-    if (!trailer.Has(captionSize + 2)) return FileTooShort;
-    state.caption = trailer.Text(captionSize);
-    const std::size_t pathSize = trailer.Take(2);
-    if (pathSize > LargestPath) return FileNotRecovery;
-    if (!trailer.Has(pathSize)) return FileTooShort;
-    state.path = trailer.Text(pathSize);
-    const FileStatus picture = DecodePxb(stream, state.picture);
-    if (picture != FileOk) return picture;
-    data = *read;
+    FileStatus status = trailer.PageFields(state);
+    if (status != FileOk) return status;
+    read->changedAt = static_cast<std::int64_t>(trailer.Take(TimeSize));
+    status = trailer.Text(1, LargestCaption, state.picture.caption);
+    if (status == FileOk) status = trailer.Text(2, LargestPath, state.path);
+    if (status == FileOk && version == Version) status = DecodeSpare(trailer, *read);
+    if (status != FileOk) return status;
+    DecodePxb(stream, state.picture);
+    data = std::move(*read);
     return FileOk;
 }
 

@@ -1,10 +1,11 @@
-// The recovery file: the picture being worked on, with all the editor needs to take it up again after a
-// crash, a kill or a quit without saving. Unpacked, so that a write costs less than a save: the native
-// picture stream (64004 bytes), then a trailer: "PXRC", its version (1), AFLI mode, multicolour mode, B,
-// drawing colours 1 and 2,
-// whether the picture differs from its file, the time of its last change (seconds since 1970, 8 bytes
-// little-endian), the caption (a length byte, then its bytes) and the path the picture belongs to (2 length
-// bytes little-endian, then its bytes).
+// The recovery file: both pages, with all the editor needs to take them up again after a crash, a kill or a
+// quit without saving. Unpacked, so that a write costs less than a save: the current page's native picture
+// stream (64004 bytes), then a trailer: "PXRC", its version (2; version 1, which ends after the path, is read
+// too), AFLI mode, multicolour mode, B, drawing colours 1 and 2, whether the picture differs from its file,
+// the time of its last change (seconds since 1970, 8 bytes little-endian), the caption (a length byte, then
+// its bytes) and the path the picture belongs to (2 length bytes little-endian, then its bytes). Version 2
+// goes on with the number of the current page (1 or 2) and the spare page: 1 and its path alone when it was
+// saved, or 2 and the whole page (its picture stream, then its fields as above without the time).
 #pragma once
 
 #include "files/FileStatus.h"
@@ -13,16 +14,26 @@
 #include <cstdint>
 #include <vector>
 
+/// How the file keeps the spare page.
+enum class SpareKept : unsigned char {
+    None,     ///< not at all: a file of version 1
+    PathOnly, ///< saved: its path alone, the picture is in its file
+    Whole     ///< unsaved: the whole page
+};
+
 struct RecoveryData {
-    PictureState state;     ///< the picture with its mode, colours, caption and path; saved or not
+    PictureState state;     ///< the current page with its mode, colours, caption and path; saved or not
     std::int64_t changedAt; ///< when it last changed, in seconds since 1970
+    int page = 1;           ///< which page is current: 1 or 2
+    SpareKept spareKept = SpareKept::None;
+    PictureState spare; ///< the spare page (only its path when PathOnly)
 };
 
 /// The recovery file's bytes.
 std::vector<unsigned char> RecoveryStream(const RecoveryData &data);
 /// Decodes the file's bytes, colours taken as their low nybble: FileTooShort when it ends early,
-/// FileNotRecovery when the trailer is not one this version writes, a length is beyond its buffer, or AFLI
-/// and multicolour mode are both on.
+/// FileNotRecovery when the trailer is not one this version reads, a length is beyond its buffer, AFLI and
+/// multicolour mode are both on, or the page number or the spare page's kind is none there is.
 FileStatus DecodeRecovery(const std::vector<unsigned char> &stream, RecoveryData &data);
 /// Reads a recovery file into the data (the editor is not touched).
 FileStatus ReadRecovery(const char *path, RecoveryData &data);

@@ -25,6 +25,7 @@ unsigned char FLIbugCol2 = 0;
 unsigned char FLIbugCol3 = 0;
 PictureMode Mode = PictureMode::Hires;
 unsigned char BackgroundCol = 0;
+char ExeCaption[100];
 int ClashTestMode = 4;
 
 int ActChar = 0;

@@ -42,7 +42,8 @@ extern unsigned char FLIbugCol1;    ///< AFLI: colour shown in FLI strip columns
 extern unsigned char FLIbugCol2;    ///< AFLI: the same for columns 8..15
 extern unsigned char FLIbugCol3;    ///< AFLI: the same for columns 16..23
 extern unsigned char BackgroundCol; ///< multicolour: the background colour B that every cell may show
-extern int ClashTestMode;           ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
+extern char ExeCaption[100]; ///< the caption the C64 program shows below the picture, at most 24 characters
+extern int ClashTestMode;    ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
 
 extern int ActChar;   ///< cell index under the pointer (last one over the editing view)
 extern int ActChrBuf; ///< ActChar at the previous tick

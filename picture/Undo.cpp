@@ -3,21 +3,24 @@
 #include "picture/Picture.h"
 
 #include <cstring>
-
-unsigned char UndoStore[256 * 64000];
-unsigned char UndoPointer = 0;
-unsigned char UndoBase = 0;
-unsigned char RedoMax = 0;
-std::atomic<unsigned> PictureVersion{0};
+#include <utility>
 
 namespace {
-constexpr int UndoColumnSize = 200; // a snapshot keeps no margin below the picture
-constexpr int UndoSlotSize = 64000; // one snapshot: 320 columns of 200 rows
+constexpr int UndoColumnSize = 200;         // a snapshot keeps no margin below the picture
+constexpr int UndoSlotSize = 64000;         // one snapshot: 320 columns of 200 rows
+unsigned char Rings[2][256 * UndoSlotSize]; // the two pages' rings
 
 unsigned char *UndoColumn(int x) {
     return UndoStore + UndoPointer * UndoSlotSize + x * UndoColumnSize;
 }
 } // namespace
+
+unsigned char *UndoStore = Rings[0];
+unsigned char UndoPointer = 0;
+unsigned char UndoBase = 0;
+unsigned char RedoMax = 0;
+UndoRing SpareUndo = {Rings[1], 0, 0, 0};
+std::atomic<unsigned> PictureVersion{0};
 
 void StoreUndo() {
     PictureVersion++;
@@ -57,4 +60,15 @@ void CopyUndoToBmp() {
 
 int UndoSteps() {
     return static_cast<unsigned char>(UndoPointer - UndoBase);
+}
+
+void SwapUndo() {
+    std::swap(UndoStore, SpareUndo.store);
+    std::swap(UndoPointer, SpareUndo.pointer);
+    std::swap(UndoBase, SpareUndo.base);
+    std::swap(RedoMax, SpareUndo.redoMax);
+}
+
+void ClearSpareUndo() {
+    SpareUndo.pointer = SpareUndo.base = SpareUndo.redoMax = 0;
 }

@@ -1,12 +1,19 @@
-// The undo store: a ring of 256 picture snapshots.
+// The undo store: a ring of 256 picture snapshots for each of the two pages.
 #pragma once
 
 #include <atomic>
 
-extern unsigned char UndoStore[256 * 64000]; ///< snapshot s holds pixel (x, y) at s * 64000 + x * 200 + y
+/// A page's undo history that is not the current one: its ring and where it stands in it.
+struct UndoRing {
+    unsigned char *store;
+    unsigned char pointer, base, redoMax;
+};
+
+extern unsigned char *UndoStore;             ///< snapshot s holds pixel (x, y) at s * 64000 + x * 200 + y
 extern unsigned char UndoPointer;            ///< slot standing for the picture now shown
 extern unsigned char UndoBase;               ///< oldest slot undo can return to
 extern unsigned char RedoMax;                ///< newest slot redo can return to
+extern UndoRing SpareUndo;                   ///< the spare page's history, in a ring of its own
 extern std::atomic<unsigned> PictureVersion; ///< counts the picture's changes: steps stored, undone, redone
 
 /// Stores a snapshot of the picture before a change.
@@ -21,3 +28,7 @@ void CopyBmpToUndo();
 void CopyUndoToBmp();
 /// The number of steps undo can go back.
 int UndoSteps();
+/// The spare page's history becomes the current one and the current one the spare's.
+void SwapUndo();
+/// The spare page's history starts afresh, with nothing to undo.
+void ClearSpareUndo();

@@ -9,6 +9,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/DrawModeCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/Pages.h"
 #include "shell/PanelCommands.h"
 #include "shell/Startup.h"
 #include "shell/UndoCommands.h"
@@ -111,6 +112,7 @@ DIALOG Pixolithdialog[] = {
     MENUBUTT("MC", 40, 0, CommandOf(ToggleMCmode)),
     KEYOBJ(KEY_ESC, QuitCommand),
     KEYOBJ(KEY_M, ToggleMCmode),
+    KEYOBJ(KEY_J, PageKey),
     KEYOBJ(KEY_PLUS_PAD, Pluser),
     KEYOBJ(KEY_MINUS_PAD, Minuser),
     KEYOBJ(KEY_SPACE, Spacer),
@@ -167,7 +169,7 @@ DIALOG Pixolithdialog[] = {
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 92, "the panel has 92 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 93, "the panel has 93 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

@@ -4,17 +4,10 @@
 #include "display/Layout.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
-#include "files/DdFile.h"
-#include "files/ExeFile.h"
 #include "files/FileBytes.h"
-#include "files/HedFile.h"
+#include "files/Formats.h"
 #include "files/ImageFile.h"
-#include "files/MulticolourFile.h"
 #include "files/PaletteFile.h"
-#include "files/PrgFile.h"
-#include "files/PxbFile.h"
 #include "picture/BestPair.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
@@ -44,19 +37,7 @@ Reads INPUT as Pixolith's "Load Picture" does and writes OUTPUT as its save and 
 window. INPUT: a .pxb picture, a .prg C64 file (up to 9999 bytes hires, larger AFLI), a hires .art (.aas,
 .hpi), .dd or .hed file, an AFLI .afl file, a multicolour .koa (.kla) or .ocp (.mpic) file, or a .png or
 .bmp image imported under the clash mode (or by the best colours of each cell with --best). OUTPUT, by its extension or --format:
-  .pxb  pxb  the picture file
-  .prg  prg  the C64 data file (hires, or AFLI with --afli)
-        exe  the C64 program that shows the picture with a caption, written as OUTPUT (name it .prg):
-             hires, AFLI with --afli, multicolour with --multicolour or a multicolour INPUT
-  .art  art  hires: bitmap at $2000, colour bytes after it (9009 bytes)
-  .afl  afl  AFLI: eight colour screens at $4000, then the bitmap (16194 bytes)
-  .dd   dd   hires: colour bytes at $5C00, then the bitmap (9218 bytes)
-  .hed  hed  hires: bitmap at $2000, colour bytes at $4000 (9218 bytes)
-  .koa  koa  multicolour Koala: bitmap at $6000, screen, colour RAM, background (10003 bytes)
-  .ocp  ocp  multicolour Advanced Art Studio: bitmap at $2000 ... colour RAM at $4338 (10018 bytes)
-  .png  png  the picture at 320 x 200 in the palette's colours, or with --preview the preview with the
-             PAL television look, as the editor's PNG export writes it
-Extensions count as written: "PIC.PNG" is no .png.
+{OUTPUTS}Extensions count as written: "PIC.PNG" is no .png.
 
 Options:
   --afli            AFLI mode: two colours per 8 x 1 slice; the AFLI data file or program
@@ -72,7 +53,7 @@ Options:
                     CIE L*a*b*, whatever the clash mode; with --multicolour the background and three
                     colours a cell nearest its wide pixels
   --dither KIND     with --best: none (default), ordered (a 4 x 4 pattern) or diffusion
-  --format KIND     pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, whatever OUTPUT's extension
+  --format KIND     {NAMES}, whatever OUTPUT's extension
   --caption TEXT    the program's caption, at most 24 characters, shown in capitals
                     (default: OUTPUT's file name); with --format exe only
   --preview         PNG with the television look; with it:
@@ -143,13 +124,6 @@ const TextOption Texts[] = {{"--palette", &Settings::palette},
                             {"--format", &Settings::format},
                             {"--dither", &Settings::dither}};
 
-// An output kind: its --format name, whether an OUTPUT of that extension chooses it, and its writer.
-struct OutputKind {
-    const char *name;
-    bool byExtension;
-    FileStatus (*write)(const Settings &settings);
-};
-
 // Without --caption the caption is the file's name, as the caption editor proposes it from the path.
 FileStatus WriteExe(const Settings &settings) {
     if (settings.caption) {
@@ -159,7 +133,7 @@ FileStatus WriteExe(const Settings &settings) {
         CopyPath(SAVEpath, settings.output);
         DefaultCaption();
     }
-    return SaveEXE(settings.output);
+    return WriteEditorPicture(*FormatNamed("exe"), settings.output);
 }
 
 void Override(int &setting, int given) {
@@ -177,28 +151,74 @@ FileStatus WritePng(const Settings &settings) {
     return SavePNGfile(settings.output);
 }
 
-template <FileStatus (*Save)(const char *)> FileStatus WriteWith(const Settings &settings) {
-    return Save(settings.output);
-}
-
-const OutputKind Kinds[] = {
-    {"pxb", true, WriteWith<SavePXB>}, {"prg", true, WriteWith<SavePRG>}, {"exe", false, WriteExe},
-    {"art", true, WriteWith<SaveArt>}, {"afl", true, WriteWith<SaveAfl>}, {"dd", true, WriteWith<SaveDd>},
-    {"hed", true, WriteWith<SaveHed>}, {"png", true, WritePng},           {"koa", true, WriteWith<SaveKoala>},
-    {"ocp", true, WriteWith<SaveOcp>}};
-
 bool Is(const char *text, const char *name) {
     return std::strcmp(text, name) == 0;
 }
 
-// The kind --format names, else the one OUTPUT's extension chooses; null when there is none.
-const OutputKind *KindOf(const Settings &settings) {
-    for (const OutputKind &kind : Kinds) {
-        if (settings.format ? Is(settings.format, kind.name)
-                            : kind.byExtension && Is(get_extension(settings.output), kind.name))
-            return &kind;
+// Writes OUTPUT in its format: the program with its caption, the PNG from the preview, any other encoded.
+FileStatus Write(const Format &format, const Settings &settings) {
+    if (Is(format.name, "exe")) return WriteExe(settings);
+    if (format.preview) return WritePng(settings);
+    return WriteEditorPicture(format, settings.output);
+}
+
+// Whether the format is the one its extension chooses (the program is a .prg, which chooses the data file).
+bool ChosenByExtension(const Format &format) {
+    return FormatOfExtension(WrittenExtension(format)) == &format;
+}
+
+// The format --format names, else the one OUTPUT's extension chooses; null when there is none.
+const Format *KindOf(const Settings &settings) {
+    if (settings.format) return FormatNamed(settings.format);
+    const Format *format = FormatOfExtension(get_extension(settings.output));
+    return format && IsWritten(*format) ? format : nullptr;
+}
+
+// Items of a list in words: "a, b or c".
+std::string InWords(const std::vector<std::string> &items) {
+    std::string words;
+    for (std::size_t i = 0; i < items.size(); i++)
+        words += (i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
+    return words;
+}
+
+// The extensions INPUT may have: ".pxb, .prg, ... or .png".
+std::string InputExtensions() {
+    std::vector<std::string> extensions;
+    for (const std::string &extension : ReadExtensions()) extensions.push_back("." + extension);
+    return InWords(extensions);
+}
+
+// The extensions that choose OUTPUT's format, and the --format names.
+std::string OutputExtensions() {
+    std::vector<std::string> extensions;
+    for (const Format &format : AllFormats())
+        if (IsWritten(format) && ChosenByExtension(format))
+            extensions.push_back("." + WrittenExtension(format));
+    return InWords(extensions);
+}
+
+std::string FormatNames() {
+    std::vector<std::string> names;
+    for (const Format &format : AllFormats())
+        if (IsWritten(format)) names.push_back(format.name);
+    return InWords(names);
+}
+
+// --help: the formats OUTPUT may have, one line each (".art  art  hires: ..."), from the format table.
+std::string HelpText() {
+    std::string outputs;
+    for (const Format &format : AllFormats()) {
+        if (!IsWritten(format)) continue;
+        char line[16];
+        const std::string extension = ChosenByExtension(format) ? "." + WrittenExtension(format) : "";
+        std::snprintf(line, sizeof line, "  %-6s%-5s", extension.c_str(), format.name);
+        outputs += line + std::string(format.help) + "\n";
     }
-    return nullptr;
+    std::string text = Help;
+    text.replace(text.find("{OUTPUTS}"), 9, outputs);
+    text.replace(text.find("{NAMES}"), 7, FormatNames());
+    return text;
 }
 
 // A whole decimal number inside the option's range, nothing before or after it.
@@ -264,22 +284,20 @@ std::string ReadArguments(int argc, char **argv, Settings &settings) {
 }
 
 bool IsImageInput(const char *path) {
-    return Is(get_extension(path), "png") || Is(get_extension(path), "bmp");
+    const Format *format = FormatOfExtension(get_extension(path));
+    return format && format->image;
 }
 
 // What the options ask that cannot be done; empty when the conversion can run.
 std::string Unusable(const Settings &settings) {
-    const OutputKind *kind = KindOf(settings);
+    const Format *kind = KindOf(settings);
     if (!PictureExtensionRead(settings.input))
-        return std::string("INPUT \"") + settings.input +
-               "\" must end in .pxb, .prg, .art, .aas, .hpi, .afl, .dd, .hed, .koa, .kla, .ocp, .mpic, .png "
-               "or .bmp";
+        return std::string("INPUT \"") + settings.input + "\" must end in " + InputExtensions();
     if (settings.format && !kind)
-        return std::string("--format takes pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, not \"") +
-               settings.format + "\"";
+        return "--format takes " + FormatNames() + ", not \"" + settings.format + "\"";
     if (!kind)
-        return std::string("OUTPUT \"") + settings.output +
-               "\" must end in .pxb, .prg, .art, .afl, .dd, .hed, .koa, .ocp or .png (or use --format)";
+        return std::string("OUTPUT \"") + settings.output + "\" must end in " + OutputExtensions() +
+               " (or use --format)";
     Dither dither = Dither::None;
     if (settings.dither && !DitherFromName(settings.dither, dither))
         return std::string("--dither takes none, ordered or diffusion, not \"") + settings.dither + "\"";
@@ -349,7 +367,7 @@ int Convert(const Settings &settings, std::ostream &err) {
         SetPictureMode(PictureMode::Multicolour); // the result is multicolour, whatever the input was
     if (settings.border != NotGiven) BorderCol = static_cast<unsigned char>(settings.border);
     ReplaceExisting = settings.force; // checked again at the rename: a file made meanwhile is kept too
-    const FileStatus written = KindOf(settings)->write(settings);
+    const FileStatus written = Write(*KindOf(settings), settings);
     ReplaceExisting = true;
     if (written == FileNameTaken) return FileError(err, "write", settings.output, Exists);
     if (written != FileOk) return FileError(err, "write", settings.output, FileStatusText(written));
@@ -362,7 +380,7 @@ int RunConvert(int argc, char **argv, std::ostream &out, std::ostream &err) {
     const std::string wrong = ReadArguments(argc, argv, settings);
     if (!wrong.empty()) return UsageError(err, wrong);
     if (settings.help) {
-        out << Help;
+        out << HelpText();
         return 0;
     }
     if (settings.version) {

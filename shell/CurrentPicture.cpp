@@ -1,6 +1,5 @@
 #include "shell/CurrentPicture.h"
 
-#include "files/ExeFile.h"
 #include "picture/Undo.h"
 #include "shell/PanelCommands.h"
 #include "shell/Startup.h"
@@ -15,10 +14,8 @@ void MarkSaved() {
 
 void TakeState(PictureState &state, bool withPixels) {
     TakePicture(state.picture, withPixels);
-    state.mode = Mode;
     state.drawCol1 = DrawCol1;
     state.drawCol2 = DrawCol2;
-    state.caption = ExeCaption;
     state.path = SAVEpath;
     state.saved = PictureVersion == SavedVersion;
 }
@@ -26,10 +23,10 @@ void TakeState(PictureState &state, bool withPixels) {
 void PutState(const PictureState &state) {
     StorePicture(state.picture);
     BackgroundCol = state.picture.background; // kept in every mode, as the configuration keeps it
-    SwitchPictureMode(state.mode);
+    SwitchPictureMode(state.picture.mode);
     DrawCol1 = state.drawCol1;
     DrawCol2 = state.drawCol2;
-    std::snprintf(ExeCaption, sizeof ExeCaption, "%s", state.caption.c_str());
+    std::snprintf(ExeCaption, sizeof ExeCaption, "%s", state.picture.caption.c_str());
     CopyPath(SAVEpath, state.path.c_str());
     const unsigned version = PictureVersion;
     SavedVersion = state.saved ? version : version - 1; // the count of changes never goes back

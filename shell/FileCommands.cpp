@@ -4,15 +4,11 @@
 #include "display/Layout.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
-#include "files/BitmapFile.h"
-#include "files/ExeFile.h"
 #include "files/FileBytes.h"
 #include "files/FilePicture.h"
+#include "files/Formats.h"
 #include "files/ImageFile.h"
-#include "files/MulticolourFile.h"
 #include "files/PaletteFile.h"
-#include "files/PrgFile.h"
-#include "files/PxbFile.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "picture/Undo.h"
@@ -40,7 +36,6 @@ namespace {
 constexpr int Redraw = D_REDRAWME | D_WANTFOCUS;
 constexpr int SelectorW = 400, SelectorH = 400;
 constexpr int CaptionLength = 24; // characters the viewers show
-using Writer = FileStatus (*)(const char *path);
 
 // Tells the user that a file could not be read or written, and why.
 void FileAlert(const char *what, const char *path, FileStatus status, const char *detail = nullptr) {
@@ -102,6 +97,18 @@ void ResetView() {
     std::memset(ClashCnt, 0, NoOfChrX * NoOfChrY * 8);
 }
 
+// The Load Picture selector's filter: every extension a picture is read by, ";" between.
+std::string SelectorFilter() {
+    std::string filter;
+    for (const std::string &extension : ReadExtensions()) filter += (filter.empty() ? "" : ";") + extension;
+    return filter;
+}
+
+// The save selector's title: "Give a name and path for the .koa file".
+std::string NameAndPath(const Format &format) {
+    return "Give a name and path for the ." + WrittenExtension(format) + " file";
+}
+
 void OpenCaptionEditor() {
     DefaultCaption();
     set_dialog_color(EditCaption, gui_fg_color, gui_bg_color);
@@ -117,22 +124,17 @@ void OpenCaptionEditor() {
     popup_dialog(EditCaption, 1); // Enter or Esc closes it; the text stays as edited either way
 }
 
-// The reader of a picture file's extension, or null (BMP and PNG are imported, not read).
-BitmapReader PictureReader(const char *extension) {
-    if (std::strcmp(extension, "pxb") == 0) return ReadPXB;
-    if (std::strcmp(extension, "prg") == 0) return LoadPrg;
-    return BitmapFileReader(extension);
+// The format of a picture file the editor reads by its extension (an image too), or null.
+const Format *ReadFormat(const char *path) {
+    const Format *format = FormatOfExtension(get_extension(path));
+    return format && IsRead(*format) ? format : nullptr;
 }
 
-bool IsImage(const char *extension) {
-    return std::strcmp(extension, "bmp") == 0 || std::strcmp(extension, "png") == 0;
-}
-
-// Reads a file by its extension into scratch; false when no reader claims the extension.
+// Reads a file by its extension into scratch; false when no decoder claims the extension.
 bool ReadByExtension(const char *path, FilePicture &scratch, FileStatus &status) {
-    const BitmapReader read = PictureReader(get_extension(path));
-    if (!read) return false;
-    status = read(path, scratch);
+    const Format *format = ReadFormat(path);
+    if (!format || !format->decode) return false;
+    status = ReadPictureFile(*format, path, scratch);
     return true;
 }
 
@@ -144,8 +146,8 @@ int CellsChanged(const char *path) {
     TakePicture(file); // what the file does not hold stays as the picture has it
     FileStatus status = FileOk;
     if (!ReadByExtension(path, file, status) || status != FileOk) return -1;
-    if (file.border != picture.border || file.multicolour != picture.multicolour ||
-        file.background != picture.background || !std::equal(file.fliCol, file.fliCol + 3, picture.fliCol))
+    if (file.border != picture.border || file.mode != picture.mode || file.background != picture.background ||
+        !std::equal(file.fliCol, file.fliCol + 3, picture.fliCol))
         return -1;
     int changed = 0;
     for (int cell = 0; cell < NoOfChrX * NoOfChrY; cell++) {
@@ -185,8 +187,10 @@ void Report(Written kind, const char *previousPath) {
 // The loop that Save and the exports share: the extension forced on the path, the selector, the overwrite
 // question (No asks again), the writer, and an alert when the file cannot be written. An export that does
 // not count as a save leaves the current path as it was.
-int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool caption, Written kind) {
+int SaveDialogLoop(const Format &format, const std::string &title, bool caption, Written kind) {
     StopDispatcher();
+    const std::string written = WrittenExtension(format);
+    const char *extension = written.c_str();
     char previous[PathSize];
     CopyPath(previous, SAVEpath);
     for (;;) {
@@ -195,7 +199,7 @@ int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool
             break;
         }
         if (caption) OpenCaptionEditor();
-        if (!FileSelector(title, SAVEpath, extension, PathSize, SelectorW, SelectorH)) break;
+        if (!FileSelector(title.c_str(), SAVEpath, extension, PathSize, SelectorW, SelectorH)) break;
         fix_filename_slashes(SAVEpath);
         if (!ForceExtension(SAVEpath, extension)) {
             FileAlert("Cannot save", SAVEpath, FilePathTooLong);
@@ -204,8 +208,8 @@ int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool
         if (FileExists(SAVEpath) &&
             alert("File exists. Overwrite?", nullptr, nullptr, "&Yes", "&No", 'y', 'n') != 1)
             continue;
-        const FileStatus status = writer(SAVEpath);
-        GridDrawer(GridCol); // exporting converts every cell, which refreshes the clash counts
+        const FileStatus status = WriteEditorPicture(format, SAVEpath);
+        GridDrawer(GridCol); // the selector and the caption editor stood over the view
         if (status == FileOk) {
             Report(kind, previous);
             SetTimer();
@@ -221,16 +225,15 @@ int SaveDialogLoop(const char *extension, const char *title, Writer writer, bool
 } // namespace
 
 bool PictureExtensionRead(const char *path) {
-    const char *extension = get_extension(path);
-    return IsImage(extension) || PictureReader(extension);
+    return ReadFormat(path) != nullptr;
 }
 
 FileStatus LoadPictureFile(const char *path) {
-    const char *extension = get_extension(path);
-    if (IsImage(extension)) return ImportImage(path, extension[0] == 'p');
+    const Format *format = ReadFormat(path);
+    if (format && format->image) return ImportImage(path, std::string(format->name) == "png");
     static FilePicture scratch; // 64 KB: not on the stack
     TakePicture(scratch);
-    scratch.multicolour = 0; // a hires (or AFLI) picture unless its reader finds a multicolour one
+    if (IsMulticolour()) scratch.mode = PictureMode::Hires; // unless its reader finds a multicolour one
     FileStatus status = FileOk;
     const bool read = ReadByExtension(path, scratch, status);
     if (status != FileOk) return status;
@@ -280,9 +283,8 @@ int Load() {
     StopDispatcher();
     char current[PathSize];
     CopyPath(current, LOADpath);
-    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath,
-                     "pxb;prg;art;aas;hpi;afl;dd;hed;koa;kla;ocp;mpic;bmp;png", PathSize, SelectorW,
-                     SelectorH) &&
+    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath, SelectorFilter().c_str(),
+                     PathSize, SelectorW, SelectorH) &&
         !LoadFile())
         CopyPath(LOADpath, current); // a file that could not be read does not become the current one
     ResetView();
@@ -292,24 +294,29 @@ int Load() {
 
 int Save() {
     if (key_shifts & KB_SHIFT_FLAG) return SavePNG();
-    return SaveDialogLoop("pxb", "Give a name and path for the .pxb file", SavePXB, false, Written::Saved);
+    return SaveDialogLoop(*FormatNamed("pxb"), NameAndPath(*FormatNamed("pxb")), false, Written::Saved);
 }
 
 int ExportC64() {
-    if (IsMulticolour())
-        return SaveDialogLoop("koa", "Give a name and path for the .koa file", SaveKoala, false,
-                              Written::Export);
-    return SaveDialogLoop("prg", "Give a name and path for the .prg file", SavePRG, false, Written::Export);
+    const Format &format = ExportFormat(Mode);
+    return SaveDialogLoop(format, NameAndPath(format), false, Written::Export);
 }
 
 int ExportExe() {
-    return SaveDialogLoop("prg", "Give a name and path for the .prg file", SaveEXE, true, Written::Export);
+    return SaveDialogLoop(*FormatNamed("exe"), NameAndPath(*FormatNamed("exe")), true, Written::Export);
 }
 
 int SavePNG() {
     PrevRightClick = 0;
-    return SaveDialogLoop("png", "You can now save a bitmap, give name and path.", SavePNGfile, false,
+    return SaveDialogLoop(*FormatNamed("png"), "You can now save a bitmap, give name and path.", false,
                           Written::Preview);
+}
+
+FileStatus WriteEditorPicture(const Format &format, const char *path) {
+    if (format.preview) return SavePNGfile(path);
+    static FilePicture picture; // 64 KB: not on the stack
+    TakePicture(picture);
+    return WritePictureFile(format, path, picture);
 }
 
 bool LoadPalette() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "files/FileStatus.h"
+#include "files/Formats.h"
 
 #include <allegro.h>
 
@@ -35,6 +36,9 @@ int ExportC64();
 /// Export C64exe: the caption editor, then the self-displaying program of the current mode.
 int ExportExe();
 
+/// Writes the editor's picture as a file of the format, safely (PNG: the preview as SavePNGfile writes it);
+/// nothing in the editor changes.
+FileStatus WriteEditorPicture(const Format &format, const char *path);
 /// Reads a picture file chosen by its extension (compared case-sensitively) into the editor's picture: on
 /// success one undo step, the executable's caption emptied, the picture replaced (an extension no reader
 /// claims replaces nothing); on failure nothing changes. A multicolour file sets multicolour mode, any other

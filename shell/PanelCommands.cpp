@@ -147,6 +147,7 @@ int Help() {
         "0..9 A..F - select drawcolour, with SHIFT - drawcolour 2",
         "SPACE-zoomswitch, F1..F4-pendiameter, F5..F8-drawingmode",
         "M - multicolour mode; its background: SHIFT+ALT+colour",
+        "J - swap with the spare page, SHIFT+J - copy onto it",
         "I - how Load Picture imports BMP and PNG images: EDIT the",
         "editor's own import under the clash mode, BEST the best",
         "colours of each cell (and B in multicolour), ORDER, DIFF.",

@@ -3,11 +3,13 @@
 #include "display/Pointer.h"
 #include "files/FileBytes.h"
 #include "files/FileStatus.h"
+#include "files/Formats.h"
 #include "files/RecoveryFile.h"
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
 #include "shell/CurrentPicture.h"
 #include "shell/Dispatcher.h"
+#include "shell/Pages.h"
 #include "shell/StatusTexts.h"
 
 #include <allegro.h>
@@ -34,9 +36,12 @@ using Clock = std::chrono::steady_clock;
 
 // What the recovery file must follow: the picture's state, its pixels by their count of changes.
 struct Kept {
-    unsigned version;   ///< PictureVersion
-    PictureState state; ///< taken without its pixels, which a tick may be painting
+    unsigned version;      ///< PictureVersion
+    PictureState state;    ///< taken without its pixels, which a tick may be painting
+    unsigned spareVersion; ///< SpareVersion: the spare page changes only as a whole
+    bool spareSaved;       ///< whether the spare page is saved
     bool operator==(const Kept &) const = default;
+    bool Saved() const { return state.saved && spareSaved; } ///< both pages are in their files
 };
 
 Kept lastKept{};             ///< as the recovery file last followed it
@@ -53,6 +58,8 @@ Kept Now() {
     Kept kept{};
     kept.version = PictureVersion;
     TakeState(kept.state, false);
+    kept.spareVersion = SpareVersion;
+    kept.spareSaved = !SpareUnsaved();
     return kept;
 }
 
@@ -60,6 +67,8 @@ Kept Now() {
 std::unique_ptr<RecoveryData> Snapshot() {
     auto data = std::make_unique<RecoveryData>();
     TakeState(data->state);
+    data->page = CurrentPage;
+    data->spare = SparePage;
     data->changedAt = static_cast<std::int64_t>(std::time(nullptr));
     return data;
 }
@@ -115,6 +124,22 @@ UnreadRecovery SetAside(const std::string &path, FileStatus status) {
     return {path, status, std::rename(path.c_str(), (path + ".old").c_str()) == 0};
 }
 
+// The spare page the recovery file keeps: the whole page, or a saved one read from its file (a cleared
+// page under that path when the file cannot be read).
+void RestoreSpare(const RecoveryData &data) {
+    if (data.spareKept == SpareKept::Whole) {
+        SparePage = data.spare;
+    } else if (data.spareKept == SpareKept::PathOnly) {
+        SparePage.path = data.spare.path;
+        const Format *format = FormatOfExtension(get_extension(data.spare.path.c_str()));
+        static FilePicture read; // 64 KB: not on the stack
+        read = SparePage.picture;
+        if (format && format->decode && ReadPictureFile(*format, data.spare.path.c_str(), read) == FileOk)
+            SparePage.picture = read;
+    }
+    SpareVersion++;
+}
+
 // "Not saved since 14:32, 16 Dec".
 std::string NotSavedSince(std::int64_t changedAt) {
     const std::time_t when = static_cast<std::time_t>(changedAt);
@@ -145,7 +170,7 @@ std::string RecoverySlotPath(int slot) {
 bool KeepRecovery(bool now) {
     const Kept kept = Now();
     if (kept == lastKept) return false;
-    if (kept.state.saved) {
+    if (kept.Saved()) {
         if (RecoveryPath[0]) std::remove(RecoveryPath);
         lastKept = kept;
         failing = false;
@@ -163,8 +188,8 @@ bool KeepRecovery(bool now) {
 
 void KeepRecoveryWhileStopped() {
     const Kept kept = Now();
-    if (kept == lastKept || kept.state.saved) return; // nothing new, or KeepRecovery removes the file
-    if (!RecoveryPath[0]) {                           // no recovery file could be taken at start
+    if (kept == lastKept || kept.Saved()) return; // nothing new, or KeepRecovery removes the file
+    if (!RecoveryPath[0]) {                       // no recovery file could be taken at start
         ShowWarning(NotKept);
         return;
     }
@@ -178,13 +203,13 @@ void KeepRecoveryWhileStopped() {
 
 void KeepRecoveryAtExit() {
     const Kept kept = Now();
-    if (RecoveryPath[0] && !(kept == lastKept) && !kept.state.saved && MouseB == 0 && MButtBuf == 0)
+    if (RecoveryPath[0] && !(kept == lastKept) && !kept.Saved() && MouseB == 0 && MButtBuf == 0)
         WriteNow(kept);
 }
 
 bool RecoveryFailing() {
     const Kept kept = Now();
-    return !(kept == lastKept) && !kept.state.saved && (failing || !RecoveryPath[0]);
+    return !(kept == lastKept) && !kept.Saved() && (failing || !RecoveryPath[0]);
 }
 
 std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread) {
@@ -211,7 +236,7 @@ std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread) {
         const FileStatus status = ReadRecovery(path.c_str(), *data);
         if (status != FileOk)
             unread.push_back(SetAside(path, status));
-        else if (!data->state.saved) {
+        else if (!data->state.saved || data->spareKept == SpareKept::Whole) {
             left.push_back({path, lock, std::move(data)});
             continue;
         } else
@@ -264,6 +289,8 @@ void RestoreRecovery() {
     if (!offered) return;
     StoreUndo();
     PutState(offered->state);
+    CurrentPage = offered->page;
+    RestoreSpare(*offered);
     ShowFileName();
     offered.reset();
 }

@@ -9,6 +9,7 @@
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Dispatcher.h"
+#include "shell/Pages.h"
 #include "shell/Recovery.h"
 #include "tools/Selection.h"
 
@@ -307,8 +308,10 @@ void CloseButton() {
 
 int Quit() {
     StopDispatcher();
+    const char *spare = SpareUnsaved() ? "The spare page is not saved." : nullptr;
     const char *unkept = RecoveryFailing() ? "The picture could not be kept for recovery." : nullptr;
-    if (alert("Really Quit?", unkept, nullptr, "&Yes", "&No", 'y', 'n') == 1) return D_CLOSE;
+    if (alert("Really Quit?", spare ? spare : unkept, spare ? unkept : nullptr, "&Yes", "&No", 'y', 'n') == 1)
+        return D_CLOSE;
     CloseButtState = 0;
     position_mouse_z(WheelBuf); // wheel turns made while the question was open are no zoom
     SetTimer();

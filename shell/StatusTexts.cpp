@@ -7,6 +7,7 @@
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
+#include "shell/Pages.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
@@ -212,10 +213,17 @@ void DrawNoticeLine() {
 } // namespace
 
 void ShowFileName() {
-    if (CompactLayout() && (!notice.empty() || !warning.empty())) return; // the notice line stands there
-    const int x = CompactLayout() ? MenuPosX - 50 : MenuPosX - 8;
-    textprintf_ex(screen, font, x, MenuPosY - 10, 0x004488, GUIbgColor, "%.26s%42s", get_filename(SAVEpath),
-                  "");
+    constexpr int PageTextWidth = 8 * 8; // "Page 1  " before the name
+    const char *name = get_filename(SAVEpath);
+    if (!CompactLayout()) {
+        textprintf_ex(screen, font, MenuPosX - 8 - PageTextWidth, MenuPosY - 10, 0x004488, GUIbgColor,
+                      "Page %d  %.26s%42s", CurrentPage, name, "");
+        return;
+    }
+    if (!notice.empty() || !warning.empty()) return; // the notice line stands there
+    // The toggles stand left of the name: the page follows it, the name cut to fit the window.
+    textprintf_ex(screen, font, MenuPosX - 50, MenuPosY - 10, 0x004488, GUIbgColor, "%-18.18s Page %d%24s",
+                  name, CurrentPage, "");
 }
 
 void ShowNotice(const std::string &text) {

@@ -27,7 +27,8 @@ void PrevText();
 void dispGridBri();
 /// Finds the cell under the pointer and redraws its line when it changed.
 void CalcActChar();
-/// Redraws the current file's name beside the menu (in the compact layout only when no notice stands there).
+/// Redraws the current file's name beside the menu, the page shown before it ("Page 1", "Page 2"); in the
+/// compact layout only when no notice stands there.
 void ShowFileName();
 /// Says for a few seconds what a command did ("Saved photo.pxb"), in a line of its own below the palette
 /// (in the compact layout in place of the file name).

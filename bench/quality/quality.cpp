@@ -8,8 +8,7 @@
 #include "Headless.h"
 
 #include "files/FilePicture.h"
-#include "files/MulticolourFile.h"
-#include "files/PrgFile.h"
+#include "files/Formats.h"
 #include "picture/BestPair.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
@@ -98,11 +97,10 @@ Screen SourceScreen(BITMAP *image) {
 // The picture as the C64 shows its hires data file or its Koala file: every cell converted as the export
 // does, then decoded.
 Screen ShownScreen() {
-    FilePicture shown;
-    if (IsMulticolour())
-        DecodeMulticolourFile(MulticolourFileBytes(KoalaLayout), KoalaLayout, shown);
-    else
-        DecodePrg(PrgBytes(), shown);
+    static FilePicture picture, shown; // 64 KB each: not on the stack
+    TakePicture(picture);
+    const Format &format = ExportFormat(Mode);
+    format.decode(format.encode(picture), shown);
     Screen screen;
     for (int y = 0; y < FieldSizeY; y++)
         for (int x = 0; x < FieldSizeX; x++) screen.push_back(C64Palette[shown.pixels[x][y]]);

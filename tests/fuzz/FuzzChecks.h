@@ -14,30 +14,44 @@
 
 constexpr unsigned char Untouched = 0xEE; ///< what the file picture holds before a decoder runs
 
-/// Fills the file picture with Untouched.
-inline void FillUntouched(FilePicture &picture) {
-    std::memset(&picture, Untouched, sizeof picture);
+/// A file picture whose every byte is Untouched, its mode too, and whose caption says so.
+inline const FilePicture &UntouchedPicture() {
+    static const FilePicture untouched = [] {
+        FilePicture picture;
+        std::memset(picture.pixels, Untouched, sizeof picture.pixels);
+        picture.mode = static_cast<PictureMode>(Untouched);
+        picture.border = picture.background = Untouched;
+        std::memset(picture.fliCol, Untouched, sizeof picture.fliCol);
+        picture.caption = "untouched";
+        return picture;
+    }();
+    return untouched;
 }
 
-/// Whether every pixel, the border and each given FLI strip colour is a colour index, and each FLI strip
-/// colour not given is still Untouched.
+/// Fills the file picture with Untouched.
+inline void FillUntouched(FilePicture &picture) {
+    picture = UntouchedPicture();
+}
+
+/// Whether every pixel, the border and each given FLI strip colour is a colour index, each FLI strip colour
+/// not given is still Untouched, the mode is one (or Untouched), B is a colour in a multicolour picture and
+/// Untouched in any other, and the caption is untouched.
 inline bool ColoursValid(const FilePicture &picture, bool givesFliCols) {
     const unsigned char *pixel = &picture.pixels[0][0];
     for (int i = 0; i < FieldSizeX * FieldSizeY; i++)
         if (pixel[i] > 15) return false;
     for (const unsigned char colour : picture.fliCol)
         if (givesFliCols ? colour > 15 : colour != Untouched) return false;
-    if (picture.multicolour != Untouched && (picture.multicolour != 1 || picture.background > 15))
+    const bool multicolour = picture.mode == PictureMode::Multicolour;
+    if (picture.mode > PictureMode::Multicolour && picture.mode != static_cast<PictureMode>(Untouched))
         return false;
-    return picture.border <= 15;
+    if (multicolour ? picture.background > 15 : picture.background != Untouched) return false;
+    return picture.border <= 15 && picture.caption == "untouched";
 }
 
 /// Whether the file picture holds nothing but Untouched.
 inline bool AllUntouched(const FilePicture &picture) {
-    const unsigned char *byte = reinterpret_cast<const unsigned char *>(&picture);
-    for (std::size_t i = 0; i < sizeof picture; i++)
-        if (byte[i] != Untouched) return false;
-    return true;
+    return picture == UntouchedPicture();
 }
 
 /// Stops the fuzzer when the decoder's status differs from the expected one or its result breaks the rules.

@@ -2,10 +2,7 @@
 // checked against its size rule; only .art gives a border, and only when the file reaches it.
 #include "FuzzChecks.h"
 
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
-#include "files/DdFile.h"
-#include "files/HedFile.h"
+#include "files/BitmapFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +17,10 @@ using Decoder = FileStatus (*)(const std::vector<unsigned char> &bytes, FilePict
 constexpr struct {
     Decoder decode;
     std::size_t needed, bordered;
-} Formats[] = {{DecodeArt, 9002, 9003}, {DecodeAfl, 16194, 0}, {DecodeDd, 9026, 0}, {DecodeHed, 9194, 0}};
+} Formats[] = {{DecodeLayout<ArtLayout>, 9002, 9003},
+               {DecodeLayout<AflLayout>, 16194, 0},
+               {DecodeLayout<DdLayout>, 9026, 0},
+               {DecodeLayout<HedLayout>, 9194, 0}};
 
 // Whether an accepted file picture holds colour indices only, with its border left Untouched unless the file
 // gives one (the FLI strip colours are never given).

@@ -11,10 +11,6 @@
 #include <vector>
 
 namespace {
-FileStatus DecodeKoala(const std::vector<unsigned char> &bytes, FilePicture &picture) {
-    return DecodeMulticolourFile(bytes, KoalaLayout, picture);
-}
-
 constexpr struct {
     FileStatus (*decode)(const std::vector<unsigned char> &bytes, FilePicture &picture);
     std::size_t needed;
@@ -38,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (!AllUntouched(picture)) std::abort();
             continue;
         }
-        const bool multicolour = picture.multicolour == 1 && picture.background <= 15;
-        if (hires ? picture.multicolour != Untouched : !multicolour || picture.border != Untouched)
+        const bool multicolour = picture.mode == PictureMode::Multicolour && picture.background <= 15;
+        if (hires ? picture.mode != PictureMode::Hires : !multicolour || picture.border != Untouched)
             std::abort();
         picture.border = 0;
         if (!ColoursValid(picture, false)) std::abort();

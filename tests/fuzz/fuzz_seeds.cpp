@@ -5,15 +5,8 @@
 // same for the decoders alone. config/ holds a configuration file as the editor writes it, recovery/ a
 // recovery file.
 #include "display/Layout.h"
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
-#include "files/DdFile.h"
-#include "files/ExeFile.h"
 #include "files/FileBytes.h"
-#include "files/HedFile.h"
-#include "files/MulticolourFile.h"
-#include "files/PrgFile.h"
-#include "files/PxbFile.h"
+#include "files/Formats.h"
 #include "files/RecoveryFile.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
@@ -37,6 +30,13 @@ void WriteSeed(const fs::path &path, const std::vector<unsigned char> &bytes) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The editor's picture in the format of that --format name.
+std::vector<unsigned char> EditorBytes(const char *name) {
+    static FilePicture picture; // 64 KB: not on the stack
+    TakePicture(picture);
+    return FormatNamed(name)->encode(picture);
 }
 
 // Diagonal stripes of all 16 colours: every cell and every slice clashes.
@@ -88,27 +88,27 @@ int main(int argc, char **argv) {
     }
     const fs::path corpus = argv[1];
     PaintSeedPicture();
-    WriteSeed(corpus / "pxb" / "seed-picture", PackBytes(PxbBytes()));
+    WriteSeed(corpus / "pxb" / "seed-picture", PackBytes(EditorBytes("pxb")));
     std::vector<unsigned char> stored = {'s', 'l', 'h', '.'}; // a packed file holding its bytes as they are
-    const std::vector<unsigned char> stream = PxbBytes();
+    const std::vector<unsigned char> stream = EditorBytes("pxb");
     stored.insert(stored.end(), stream.begin(), stream.end());
     WriteSeed(corpus / "pxb" / "seed-stored", stored);
     for (const int afli : {0, 1}) {
         SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
         const std::string mode = afli ? "seed-afli" : "seed-hires";
-        WriteSeed(corpus / "prg" / (mode + "-data"), PrgBytes());
-        WriteSeed(corpus / "prg" / (mode + "-exe"), ExeBytes());
+        WriteSeed(corpus / "prg" / (mode + "-data"), EditorBytes("prg"));
+        WriteSeed(corpus / "prg" / (mode + "-exe"), EditorBytes("exe"));
     }
-    WriteSeed(corpus / "bitmapfiles" / "seed.art", ArtBytes());
-    WriteSeed(corpus / "bitmapfiles" / "seed.afl", AflBytes());
-    WriteSeed(corpus / "bitmapfiles" / "seed.dd", DdBytes());
-    WriteSeed(corpus / "bitmapfiles" / "seed.hed", HedBytes());
+    WriteSeed(corpus / "bitmapfiles" / "seed.art", EditorBytes("art"));
+    WriteSeed(corpus / "bitmapfiles" / "seed.afl", EditorBytes("afl"));
+    WriteSeed(corpus / "bitmapfiles" / "seed.dd", EditorBytes("dd"));
+    WriteSeed(corpus / "bitmapfiles" / "seed.hed", EditorBytes("hed"));
     SetPictureMode(PictureMode::Hires); // the modes exclude each other
     SetPictureMode(PictureMode::Multicolour);
     BackgroundCol = 6;
-    WriteSeed(corpus / "multicolour" / "seed.koa", MulticolourFileBytes(KoalaLayout));
-    WriteSeed(corpus / "multicolour" / "seed.ocp", MulticolourFileBytes(OcpLayout));
-    WriteSeed(corpus / "prg" / "seed-multicolour-exe", ExeBytes());
+    WriteSeed(corpus / "multicolour" / "seed.koa", EditorBytes("koa"));
+    WriteSeed(corpus / "multicolour" / "seed.ocp", EditorBytes("ocp"));
+    WriteSeed(corpus / "prg" / "seed-multicolour-exe", EditorBytes("exe"));
     SetPictureMode(PictureMode::Hires);
     WritePalette(corpus / "palette" / "seed.vpl");
     WriteImages(corpus / "image");
@@ -116,11 +116,16 @@ int main(int argc, char **argv) {
     WriteConfigSeed(corpus / "config" / "seed.cfg");
     RecoveryData recovery;
     TakePicture(recovery.state.picture);
-    recovery.state.mode = PictureMode::AFLI;
+    recovery.state.picture.mode = PictureMode::AFLI;
     recovery.state.drawCol1 = 5, recovery.state.drawCol2 = 12, recovery.state.saved = false;
     recovery.changedAt = 1797434400;
-    recovery.state.caption = "A CAPTION";
+    recovery.state.picture.caption = "A CAPTION";
     recovery.state.path = "/home/artist/picture.pxb";
     WriteSeed(corpus / "recovery" / "seed", RecoveryStream(recovery));
+    recovery.page = 2; // the spare page unsaved, kept whole
+    recovery.spare = recovery.state;
+    recovery.spare.saved = false;
+    WriteSeed(corpus / "recovery" / "seed-two-pages", RecoveryStream(recovery));
+    WriteSeed(corpus / "roundtrip" / "seed", EditorBytes("pxb")); // a picture's own colours as the choices
     return 0;
 }

@@ -43,6 +43,28 @@ KeptPictureState::~KeptPictureState() {
     RedoMax = undo[2];
 }
 
+const Format &FormatOf(const char *name) {
+    for (const Format &format : AllFormats())
+        if (std::string(format.name) == name) return format;
+    std::abort(); // a test names a format there is not
+}
+
+Bytes EditorBytes(const char *formatName) {
+    static FilePicture picture; // 64 KB: not on the stack
+    TakePicture(picture);
+    return FormatOf(formatName).encode(picture);
+}
+
+FileStatus SaveEditorPicture(const char *formatName, const char *path) {
+    static FilePicture picture; // 64 KB: not on the stack
+    TakePicture(picture);
+    return WritePictureFile(FormatOf(formatName), path, picture);
+}
+
+FileStatus ReadFormatFile(const char *formatName, const char *path, FilePicture &picture) {
+    return ReadPictureFile(FormatOf(formatName), path, picture);
+}
+
 Bytes FileContents(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -66,7 +88,9 @@ std::string FirstDifference(const FilePicture &expected, const FilePicture &actu
         if (expected.fliCol[i] != actual.fliCol[i])
             return "FLI strip colour " + std::to_string(i) + ": expected " +
                    std::to_string(expected.fliCol[i]) + ", got " + std::to_string(actual.fliCol[i]);
-    if (expected.multicolour != actual.multicolour) return "the multicolour flag differs";
+    if (expected.mode != actual.mode)
+        return "mode: expected " + std::to_string(static_cast<int>(expected.mode)) + ", got " +
+               std::to_string(static_cast<int>(actual.mode));
     if (expected.background != actual.background)
         return "background: expected " + std::to_string(expected.background) + ", got " +
                std::to_string(actual.background);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "files/FilePicture.h"
+#include "files/FileStatus.h"
+#include "files/Formats.h"
 #include "files/PictureState.h"
 
 #include <memory>
@@ -33,6 +35,15 @@ class KeptPictureState {
     Bytes picture, undo;
     std::unique_ptr<PictureState> state;
 };
+
+/// The format of that name, written or not.
+const Format &FormatOf(const char *name);
+/// The bytes of the editor's picture in the format of that name.
+Bytes EditorBytes(const char *formatName);
+/// Writes the editor's picture as a file of that format, safely.
+FileStatus SaveEditorPicture(const char *formatName, const char *path);
+/// Reads a file of that format into the file picture.
+FileStatus ReadFormatFile(const char *formatName, const char *path, FilePicture &picture);
 
 /// The whole file, or nothing when it cannot be read.
 Bytes FileContents(const std::string &path);

@@ -1,18 +1,15 @@
 // The command-line converter: every input kind to every output kind gives the file the editor's own load
 // and writers give for the same picture and settings; the options change what the editor's settings
 // change; files that cannot be read or written and usage errors end with their status and one message.
+#include "FileFixtures.h"
 #include "Headless.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
-#include "files/DdFile.h"
 #include "files/ExeFile.h"
 #include "files/FileBytes.h"
-#include "files/HedFile.h"
 #include "files/ImageFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
@@ -153,13 +150,13 @@ class ConvertTest : public ::testing::Test {
 
     // The picture as each file kind the converter reads, and a palette of the colours in reverse order.
     void WriteInputs() {
-        ASSERT_EQ(SavePXB(Path("pic.pxb").c_str()), FileOk);
-        ASSERT_EQ(SavePRG(Path("data.prg").c_str()), FileOk);
-        ASSERT_EQ(SaveEXE(Path("program.prg").c_str()), FileOk);
-        ASSERT_EQ(SaveArt(Path("pic.art").c_str()), FileOk);
-        ASSERT_EQ(SaveAfl(Path("pic.afl").c_str()), FileOk);
-        ASSERT_EQ(SaveDd(Path("pic.dd").c_str()), FileOk);
-        ASSERT_EQ(SaveHed(Path("pic.hed").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("pxb", Path("pic.pxb").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("prg", Path("data.prg").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("exe", Path("program.prg").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("art", Path("pic.art").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("afl", Path("pic.afl").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("dd", Path("pic.dd").c_str()), FileOk);
+        ASSERT_EQ(SaveEditorPicture("hed", Path("pic.hed").c_str()), FileOk);
         BITMAP *image = create_bitmap_ex(24, FieldSizeX, FieldSizeY);
         for (int x = 0; x < FieldSizeX; x++)
             for (int y = 0; y < FieldSizeY; y++) putpixel(image, x, y, C64Palette[BmpPixel(x, y)]);
@@ -242,23 +239,23 @@ class ConvertTest : public ::testing::Test {
 
     // What the editor's own writer gives for the picture in memory: the unpacked stream of a .pxb, the
     // whole file of the others. An executable gets the caption.
-    Bytes EditorBytes(Kind kind, const char *caption) {
+    Bytes EditorWrites(Kind kind, const char *caption) {
         switch (kind) {
         case Kind::Pxb:
-            return PxbBytes();
+            return EditorBytes("pxb");
         case Kind::Prg:
-            return PrgBytes();
+            return EditorBytes("prg");
         case Kind::Exe:
             std::snprintf(ExeCaption, sizeof ExeCaption, "%s", caption);
-            return ExeBytes();
+            return EditorBytes("exe");
         case Kind::Art:
-            return ArtBytes();
+            return EditorBytes("art");
         case Kind::Afl:
-            return AflBytes();
+            return EditorBytes("afl");
         case Kind::Dd:
-            return DdBytes();
+            return EditorBytes("dd");
         case Kind::Hed:
-            return HedBytes();
+            return EditorBytes("hed");
         case Kind::Png:
             PrevDrawer();
             EXPECT_EQ(SavePNGfile(Path("editor.png").c_str()), FileOk);
@@ -274,7 +271,7 @@ class ConvertTest : public ::testing::Test {
         EXPECT_EQ(said + complaint, "");
         const Bytes written = Read(output, kind == Kind::Pxb);
         LoadAsTheEditor(input, settings);
-        EXPECT_EQ(FirstDifference(written, EditorBytes(kind, settings.caption)), "");
+        EXPECT_EQ(FirstDifference(written, EditorWrites(kind, settings.caption)), "");
         const Shape shape = ShapeOf(kind, settings);
         if (shape.size) EXPECT_EQ(written.size(), shape.size);
         if (shape.loadAddress >= 0) EXPECT_EQ(written[0] | written[1] << 8, shape.loadAddress);
@@ -440,7 +437,7 @@ TEST_F(ConvertTest, ClashAndAfliModesRuleTheImport) {
     ASSERT_EQ(Run({"--force", "--clash", "0", Path("pic.png"), Path("out.pxb")}), 0);
     const Bytes stream = Read(Path("out.pxb"), true);
     PaintPicture(); // the image holds the palette's colours: without the rule each pixel keeps its own
-    EXPECT_TRUE(std::equal(stream.begin() + 1, stream.end() - 3, PxbBytes().begin() + 1));
+    EXPECT_TRUE(std::equal(stream.begin() + 1, stream.end() - 3, EditorBytes("pxb").begin() + 1));
     EXPECT_EQ(stream[0], DefaultBorderCol);
 }
 
@@ -650,7 +647,7 @@ TEST_F(ConvertTest, EachImportMethodGivesTheConvertersPicture) {
         ClashTestMode = 4;
         ImportMethod = c.method;
         ASSERT_EQ(LoadPictureFile(Path("pic.png").c_str()), FileOk);
-        const Bytes imported = PxbBytes();
+        const Bytes imported = EditorBytes("pxb");
         EXPECT_EQ(converted[0], imported[0]) << "the border";
         EXPECT_TRUE(std::equal(converted.begin() + 1, converted.begin() + PxbSize - 3, imported.begin() + 1))
             << "the pixels differ";

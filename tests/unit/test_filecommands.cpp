@@ -1,5 +1,6 @@
 // The file commands' rules that need no dialog: extensions, the default caption, and a load that either
 // replaces the picture with one undo step or changes nothing.
+#include "FileFixtures.h"
 #include "Headless.h"
 
 #include "display/Layout.h"
@@ -107,7 +108,7 @@ class PictureLoad : public ::testing::Test {
 
 TEST_F(PictureLoad, AGoodFileReplacesThePictureWithOneUndoStepAndEmptiesTheCaption) {
     BmpPixel(3, 4) = 6;
-    const std::vector<unsigned char> saved = PrgBytes(); // the hires data file of this picture
+    const std::vector<unsigned char> saved = EditorBytes("prg"); // the hires data file of this picture
     const Picture before = Current();
     InitBmp();
     std::strcpy(ExeCaption, "OLD");

@@ -32,8 +32,8 @@
 
 namespace {
 namespace fs = std::filesystem;
-using Writer = FileStatus (*)(const char *path);
-using Reader = FileStatus (*)(const char *path, FilePicture &picture);
+using Writer = const char *; // a format's name
+using Reader = const char *;
 
 Bytes Text(const std::string &text) {
     return Bytes(text.begin(), text.end());
@@ -71,8 +71,7 @@ std::unique_ptr<FilePicture> Taken() {
 
 // A file picture unlike any picture a test writes, for readers to start from.
 std::unique_ptr<FilePicture> Blank() {
-    auto picture = std::make_unique<FilePicture>();
-    std::memset(picture.get(), 0, sizeof *picture);
+    auto picture = std::make_unique<FilePicture>(); // all zeros, hires
     std::memset(picture->fliCol, 7, sizeof picture->fliCol);
     return picture;
 }
@@ -99,6 +98,7 @@ std::unique_ptr<FilePicture> ReadBackExpected() {
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++) picture->pixels[x][y] = KeptColour(x, y);
     picture->border = BorderCol;
+    picture->mode = Mode;
     if (IsAFLI()) std::copy_n(Taken()->fliCol, 3, picture->fliCol);
     return picture;
 }
@@ -137,8 +137,8 @@ C64Files MakeC64Files() {
     C64Files files;
     for (const int afli : {0, 1}) {
         SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
-        (afli ? files.afliData : files.hiresData) = PrgBytes();
-        (afli ? files.afliExe : files.hiresExe) = ExeBytes();
+        (afli ? files.afliData : files.hiresData) = EditorBytes("prg");
+        (afli ? files.afliExe : files.hiresExe) = EditorBytes("exe");
     }
     SetPictureMode(PictureMode::Hires);
     return files;
@@ -198,7 +198,7 @@ TEST(FileStatusTexts, EachStatusSaysWhatWentWrong) {
 }
 
 TEST_F(FilePxb, StreamHoldsBorderColumnsAndStripColours) {
-    const Bytes bytes = PxbBytes();
+    const Bytes bytes = EditorBytes("pxb");
     ASSERT_EQ(64004u, bytes.size());
     EXPECT_EQ(5, bytes[0]);
     for (int x = 0; x < FieldSizeX; x++)
@@ -212,21 +212,21 @@ TEST_F(FilePxb, StreamHoldsBorderColumnsAndStripColours) {
 TEST_F(FilePxb, ClashingPictureComesBackPixelForPixel) {
     const auto original = Taken();
     const std::string path = dir / "clash.pxb";
-    ASSERT_EQ(FileOk, SavePXB(path.c_str()));
+    ASSERT_EQ(FileOk, SaveEditorPicture("pxb", path.c_str()));
     EXPECT_EQ(Text("slh!"), Resized(FileContents(path), 4)) << "Allegro's packed-file magic number";
 
     StartEmpty(0);
     BorderCol = FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
     const Bytes before(std::begin(BmpData), std::end(BmpData));
     auto read = Taken();
-    ASSERT_EQ(FileOk, ReadPXB(path.c_str(), *read));
+    ASSERT_EQ(FileOk, ReadFormatFile("pxb", path.c_str(), *read));
     EXPECT_EQ("", FirstDifference(*original, *read));
     EXPECT_TRUE(std::equal(before.begin(), before.end(), BmpData)) << "a reader changed the editor's picture";
 }
 
 TEST_F(FilePxb, ColourBytesAreTakenAsTheirLowNybble) {
     const auto original = Taken();
-    Bytes bytes = PxbBytes();
+    Bytes bytes = EditorBytes("pxb");
     for (std::size_t i = 0; i < bytes.size(); i++)
         bytes[i] |= static_cast<unsigned char>(0x10 | (i * 0x35 & 0xF0));
     auto read = Blank();
@@ -243,10 +243,10 @@ TEST_F(FilePrg, ExportsReadBackAsTheColoursTheConversionKept) {
         int loadAddress;
     };
     const Case cases[] = {
-        {"hires data file", 0, SavePRG, 9003, 0x2000},
-        {"AFLI data file", 1, SavePRG, 16366, 0x4000},
-        {"hires executable", 0, SaveEXE, 9514, 0x0801},
-        {"AFLI executable", 1, SaveEXE, 17133, 0x0801},
+        {"hires data file", 0, "prg", 9003, 0x2000},
+        {"AFLI data file", 1, "prg", 16366, 0x4000},
+        {"hires executable", 0, "exe", 9514, 0x0801},
+        {"AFLI executable", 1, "exe", 17133, 0x0801},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +254,7 @@ TEST_F(FilePrg, ExportsReadBackAsTheColoursTheConversionKept) {
         std::strcpy(ExeCaption, "a caption");
         const auto expected = ReadBackExpected();
         const std::string path = dir / "export.prg";
-        ASSERT_EQ(FileOk, c.save(path.c_str()));
+        ASSERT_EQ(FileOk, SaveEditorPicture(c.save, path.c_str()));
         const Bytes file = FileContents(path);
         EXPECT_EQ(c.size, file.size());
         EXPECT_EQ(WithLoadAddress({0, 0}, c.loadAddress), Resized(file, 2));
@@ -262,7 +262,7 @@ TEST_F(FilePrg, ExportsReadBackAsTheColoursTheConversionKept) {
         SetPictureMode((!c.afli) ? PictureMode::AFLI
                                  : PictureMode::Hires); // the loader goes by the file alone
         auto read = Blank();
-        ASSERT_EQ(FileOk, LoadPrg(path.c_str(), *read));
+        ASSERT_EQ(FileOk, ReadFormatFile("prg", path.c_str(), *read));
         EXPECT_EQ("", FirstDifference(*expected, *read));
         EXPECT_EQ(!c.afli, IsAFLI());
     }
@@ -281,7 +281,7 @@ TEST_F(FilePrg, HiresDataFileHoldsBitmapColourBytesAndBorder) {
     BorderCol = 11;
     std::memset(ClashCnt, 0xAA, sizeof ClashCnt);
 
-    const Bytes bytes = PrgBytes();
+    const Bytes bytes = EditorBytes("prg");
     ASSERT_EQ(9003u, bytes.size());
     EXPECT_EQ(0x00, bytes[0]);
     EXPECT_EQ(0x20, bytes[1]);
@@ -294,7 +294,7 @@ TEST_F(FilePrg, HiresDataFileHoldsBitmapColourBytesAndBorder) {
     EXPECT_EQ(0x14, bytes[2 + 8000 + 999]);
     EXPECT_EQ(0x00, bytes[2 + 8000]);
     EXPECT_EQ(11, bytes[9002]);
-    EXPECT_EQ(2, ClashCnt[41 * 8]) << "the export refreshes the clash counts";
+    EXPECT_EQ(0xAA, ClashCnt[41 * 8]) << "writing a file changes nothing in the editor";
 }
 
 TEST_F(FilePrg, AfliDataFileHoldsTheVideoMemoryOfBankOne) {
@@ -312,7 +312,7 @@ TEST_F(FilePrg, AfliDataFileHoldsTheVideoMemoryOfBankOne) {
     PaintCell(24, 8, cell43);
     PaintCell(0, 8, cell40);
 
-    const Bytes bytes = PrgBytes();
+    const Bytes bytes = EditorBytes("prg");
     ASSERT_EQ(16366u, bytes.size());
     EXPECT_EQ(0x00, bytes[0]);
     EXPECT_EQ(0x40, bytes[1]);
@@ -534,7 +534,7 @@ TEST_F(FileExe, CaptionBlockCentresTheCaptionInCapitals) {
         expected.insert(expected.end(), c.shown, c.shown + std::strlen(c.shown));
         expected.resize(41, 0);
         Bytes block = {0xEE};
-        SaveCaption(block);
+        AppendCaption(block, ExeCaption);
         EXPECT_EQ(expected, block);
     }
 }
@@ -552,12 +552,12 @@ TEST_F(FileExe, ExecutableIsViewerFillerCaptionAndDataBlock) {
     };
     std::strcpy(ExeCaption, "abc");
     Bytes caption;
-    SaveCaption(caption);
+    AppendCaption(caption, ExeCaption);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetPictureMode((c.afli) ? PictureMode::AFLI : PictureMode::Hires);
-        const Bytes exe = ExeBytes();
-        const Bytes data = PrgBytes();
+        const Bytes exe = EditorBytes("exe");
+        const Bytes data = EditorBytes("prg");
         ASSERT_EQ(c.size, exe.size());
         EXPECT_TRUE(std::equal(c.viewer, c.viewer + c.viewerSize, exe.begin()));
         EXPECT_EQ(Bytes(c.captionAt - c.viewerSize, 0),
@@ -578,20 +578,20 @@ TEST_F(FileRead, BadFilesAreRefusedAndChangeNothing) {
         FileStatus status;
     };
     const Case cases[] = {
-        {"empty .pxb", Plain, {}, ReadPXB, FileNotPacked},
-        {"unpacked .pxb", Plain, PxbBytes(), ReadPXB, FileNotPacked},
-        {"packed .pxb one byte short", Packed, Resized(PxbBytes(), 64003), ReadPXB, FileTooShort},
-        {"packed .pxb of nothing", Packed, {}, ReadPXB, FileTooShort},
-        {"missing .pxb", Missing, {}, ReadPXB, FileCannotOpen},
-        {"folder named .pxb", Folder, {}, ReadPXB, FileNotRegular},
-        {"empty .prg", Plain, {}, LoadPrg, FileTooShort},
-        {".prg of 3 bytes", Plain, {0x00, 0x20, 0xFF}, LoadPrg, FileTooShort},
-        {"hires .prg one byte short", Plain, Resized(files.hiresData, 9002), LoadPrg, FileTooShort},
-        {"AFLI .prg one byte short", Plain, Resized(files.afliData, 16365), LoadPrg, FileTooShort},
-        {"hires executable one byte short", Plain, Resized(files.hiresExe, 9513), LoadPrg, FileTooShort},
-        {"AFLI executable one byte short", Plain, Resized(files.afliExe, 17132), LoadPrg, FileTooShort},
-        {"missing .prg", Missing, {}, LoadPrg, FileCannotOpen},
-        {"folder named .prg", Folder, {}, LoadPrg, FileNotRegular},
+        {"empty .pxb", Plain, {}, "pxb", FileNotPacked},
+        {"unpacked .pxb", Plain, EditorBytes("pxb"), "pxb", FileNotPacked},
+        {"packed .pxb one byte short", Packed, Resized(EditorBytes("pxb"), 64003), "pxb", FileTooShort},
+        {"packed .pxb of nothing", Packed, {}, "pxb", FileTooShort},
+        {"missing .pxb", Missing, {}, "pxb", FileCannotOpen},
+        {"folder named .pxb", Folder, {}, "pxb", FileNotRegular},
+        {"empty .prg", Plain, {}, "prg", FileTooShort},
+        {".prg of 3 bytes", Plain, {0x00, 0x20, 0xFF}, "prg", FileTooShort},
+        {"hires .prg one byte short", Plain, Resized(files.hiresData, 9002), "prg", FileTooShort},
+        {"AFLI .prg one byte short", Plain, Resized(files.afliData, 16365), "prg", FileTooShort},
+        {"hires executable one byte short", Plain, Resized(files.hiresExe, 9513), "prg", FileTooShort},
+        {"AFLI executable one byte short", Plain, Resized(files.afliExe, 17132), "prg", FileTooShort},
+        {"missing .prg", Missing, {}, "prg", FileCannotOpen},
+        {"folder named .prg", Folder, {}, "prg", FileNotRegular},
     };
     const Bytes before(std::begin(BmpData), std::end(BmpData));
     int n = 0;
@@ -603,7 +603,7 @@ TEST_F(FileRead, BadFilesAreRefusedAndChangeNothing) {
         if (c.kind == Folder) fs::create_directory(path);
         const auto start = Blank();
         auto read = Blank();
-        EXPECT_EQ(c.status, c.read(path.c_str(), *read));
+        EXPECT_EQ(c.status, ReadFormatFile(c.read, path.c_str(), *read));
         EXPECT_EQ("", FirstDifference(*start, *read)) << "a refused file changed the file picture";
         EXPECT_TRUE(std::equal(before.begin(), before.end(), BmpData))
             << "a reader changed the editor's picture";
@@ -634,12 +634,11 @@ TEST_F(FileWrite, ReplacesTheTargetAndKeepsOrSetsItsPermissions) {
         const char *name;
         Writer save;
         bool packed;
-        Bytes (*bytes)();
     };
     const Case cases[] = {
-        {"native picture, packed", SavePXB, true, PxbBytes},
-        {"data file", SavePRG, false, PrgBytes},
-        {"executable", SaveEXE, false, ExeBytes},
+        {"native picture, packed", "pxb", true},
+        {"data file", "prg", false},
+        {"executable", "exe", false},
     };
     const mode_t mask = umask(022);
     for (const Case &c : cases) {
@@ -647,12 +646,12 @@ TEST_F(FileWrite, ReplacesTheTargetAndKeepsOrSetsItsPermissions) {
         const std::string fresh = dir / "fresh", kept = dir / "kept";
         WriteContents(kept, Text("old contents"));
         chmod(kept.c_str(), 0640);
-        ASSERT_EQ(FileOk, c.save(fresh.c_str()));
-        ASSERT_EQ(FileOk, c.save(kept.c_str()));
+        ASSERT_EQ(FileOk, SaveEditorPicture(c.save, fresh.c_str()));
+        ASSERT_EQ(FileOk, SaveEditorPicture(c.save, kept.c_str()));
         EXPECT_EQ((std::vector<std::string>{"fresh", "kept"}), dir.Entries()) << "a temporary file was left";
         Bytes written;
         EXPECT_EQ(FileOk, ReadFileBytes(kept.c_str(), c.packed, written));
-        EXPECT_EQ(c.bytes(), written);
+        EXPECT_EQ(EditorBytes(c.save), written);
         struct stat info {};
         stat(fresh.c_str(), &info);
         EXPECT_EQ(0644u, info.st_mode & 0777) << "a new file gets what the umask allows";
@@ -678,10 +677,10 @@ TEST_F(FileWrite, PathsThatCannotBeWrittenLeaveNothingBehind) {
         {"target that is a folder", dir / "folder", FileNotRegular},
         {"name too long for a temporary file beside it", dir / std::string(250, 'n'), FilePathTooLong},
     };
-    for (const Writer save : {SavePXB, SavePRG, SaveEXE})
+    for (const Writer save : {"pxb", "prg", "exe"})
         for (const Case &c : cases) {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(c.status, save(c.path.c_str()));
+            EXPECT_EQ(c.status, SaveEditorPicture(save, c.path.c_str()));
             EXPECT_EQ((std::vector<std::string>{"folder", "plain"}), dir.Entries());
             EXPECT_TRUE(fs::is_empty(dir / "folder"));
         }
@@ -690,7 +689,7 @@ TEST_F(FileWrite, PathsThatCannotBeWrittenLeaveNothingBehind) {
 
 TEST_F(FileWrite, WriteFailingHalfwayKeepsTheOldFile) {
     // The packed size of the test picture, so that only Allegro's last write at closing fails.
-    ASSERT_EQ(FileOk, SavePXB((dir / "probe").c_str()));
+    ASSERT_EQ(FileOk, SaveEditorPicture("pxb", (dir / "probe").c_str()));
     const auto packedSize = static_cast<rlim_t>(fs::file_size(dir / "probe"));
     fs::remove(dir / "probe");
     struct Case {
@@ -700,11 +699,11 @@ TEST_F(FileWrite, WriteFailingHalfwayKeepsTheOldFile) {
         rlim_t limit; // largest file the writer may make
     };
     const Case cases[] = {
-        {"native picture, early", SavePXB, 0, 1000},
-        {"native picture, at the last write", SavePXB, 0, packedSize - 1},
-        {"hires data file", SavePRG, 0, 4000},
-        {"AFLI data file", SavePRG, 1, 16000},
-        {"AFLI executable", SaveEXE, 1, 9000},
+        {"native picture, early", "pxb", 0, 1000},
+        {"native picture, at the last write", "pxb", 0, packedSize - 1},
+        {"hires data file", "prg", 0, 4000},
+        {"AFLI data file", "prg", 1, 16000},
+        {"AFLI executable", "exe", 1, 9000},
     };
     const std::string target = dir / "target";
     for (const Case &c : cases) {
@@ -717,7 +716,7 @@ TEST_F(FileWrite, WriteFailingHalfwayKeepsTheOldFile) {
             std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead
             const rlimit limit = {c.limit, c.limit};
             setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(c.save(target.c_str()));
+            _exit(SaveEditorPicture(c.save, target.c_str()));
         }
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));

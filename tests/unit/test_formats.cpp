@@ -4,14 +4,10 @@
 #include "FileFixtures.h"
 #include "Headless.h"
 
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
 #include "files/BitmapFile.h"
-#include "files/DdFile.h"
 #include "files/ExeFile.h"
 #include "files/FilePicture.h"
 #include "files/FileStatus.h"
-#include "files/HedFile.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/FileCommands.h"
@@ -30,9 +26,8 @@
 
 namespace {
 namespace fs = std::filesystem;
-using Writer = FileStatus (*)(const char *path);
-using Reader = FileStatus (*)(const char *path, FilePicture &picture);
-using Decoder = FileStatus (*)(const Bytes &bytes, FilePicture &picture);
+constexpr Decoder DecodeArt = DecodeLayout<ArtLayout>, DecodeAfl = DecodeLayout<AflLayout>,
+                  DecodeDd = DecodeLayout<DdLayout>, DecodeHed = DecodeLayout<HedLayout>;
 
 constexpr unsigned char TestBorder = 6;                  ///< the border of every picture a test writes
 constexpr unsigned char StripCols[3] = {2, 9, 14};       ///< the FLI strip colours of every such picture
@@ -71,8 +66,7 @@ void PaintTestPicture(int afli) {
 
 // A file picture unlike any picture a test writes, for readers to start from.
 std::unique_ptr<FilePicture> Blank() {
-    auto picture = std::make_unique<FilePicture>();
-    std::memset(picture.get(), 0, sizeof *picture);
+    auto picture = std::make_unique<FilePicture>(); // all zeros, hires
     std::memset(picture->fliCol, BlankStrip, sizeof picture->fliCol);
     return picture;
 }
@@ -92,6 +86,7 @@ std::unique_ptr<FilePicture> Expected(int afli, unsigned char border) {
         for (int b = 0; b < 8; b++)
             picture->pixels[ClashX + b][ClashY + r] = static_cast<unsigned char>(KeptRows[r][b] - '0');
     picture->border = border;
+    picture->mode = afli ? PictureMode::AFLI : PictureMode::Hires; // the mode the format holds
     return picture;
 }
 
@@ -121,17 +116,15 @@ TEST_F(FormatFile, WrittenPictureReadsBackAsTheC64ShowsIt) {
     struct Case {
         const char *name;
         int afli;
-        Writer save;
-        Bytes (*bytes)();
-        Reader read;
+        const char *format;
         std::size_t size;
         bool givesBorder;
     };
     const Case cases[] = {
-        {"pic.art", 0, SaveArt, ArtBytes, ReadArt, 9009, true},
-        {"pic.afl", 1, SaveAfl, AflBytes, ReadAfl, 16194, false},
-        {"pic.dd", 0, SaveDd, DdBytes, ReadDd, 9218, false},
-        {"pic.hed", 0, SaveHed, HedBytes, ReadHed, 9218, false},
+        {"pic.art", 0, "art", 9009, true},
+        {"pic.afl", 1, "afl", 16194, false},
+        {"pic.dd", 0, "dd", 9218, false},
+        {"pic.hed", 0, "hed", 9218, false},
     };
     for (const Case &c : cases)
         for (const int mode : {0, 1}) {
@@ -140,14 +133,15 @@ TEST_F(FormatFile, WrittenPictureReadsBackAsTheC64ShowsIt) {
                                   : PictureMode::Hires); // the format alone chooses the conversion
             PaintTestPicture(c.afli);
             const std::string path = dir / c.name;
-            ASSERT_EQ(FileOk, c.save(path.c_str()));
+            ASSERT_EQ(FileOk, SaveEditorPicture(c.format, path.c_str()));
             const Bytes file = FileContents(path);
             EXPECT_EQ(c.size, file.size());
-            EXPECT_TRUE(file == c.bytes()) << "the file holds other bytes than the format's stream";
+            EXPECT_TRUE(file == EditorBytes(c.format))
+                << "the file holds other bytes than the format's stream";
 
             const Bytes before(std::begin(BmpData), std::end(BmpData));
             auto read = Blank();
-            ASSERT_EQ(FileOk, c.read(path.c_str(), *read));
+            ASSERT_EQ(FileOk, ReadFormatFile(c.format, path.c_str(), *read));
             EXPECT_EQ("",
                       FirstDifference(*Expected(c.afli, c.givesBorder ? TestBorder : BlankBorder), *read));
             EXPECT_TRUE(std::equal(before.begin(), before.end(), BmpData))
@@ -199,7 +193,7 @@ TEST_F(FormatFile, BlocksSitAtTheDocumentedOffsets) {
     struct Case {
         const char *name;
         int afli;
-        Bytes (*bytes)();
+        const char *format;
         std::size_t size;
         unsigned char load[2];
         std::size_t bitmapAt, screenAt, screenStride, borderAt; // borderAt 0: no border
@@ -208,10 +202,10 @@ TEST_F(FormatFile, BlocksSitAtTheDocumentedOffsets) {
     // $4328; .afl: colour bytes $4000 + $400 k, bitmap $6000; .dd: colour bytes $5C00, bitmap $6000; .hed:
     // bitmap $2000, colour bytes $4000.
     const Case cases[] = {
-        {".art", 0, ArtBytes, 9009, {0x00, 0x20}, 2, 8002, 0, 9002},
-        {".afl", 1, AflBytes, 16194, {0x00, 0x40}, 8194, 2, 1024, 0},
-        {".dd", 0, DdBytes, 9218, {0x00, 0x5C}, 1026, 2, 0, 0},
-        {".hed", 0, HedBytes, 9218, {0x00, 0x20}, 2, 8194, 0, 0},
+        {".art", 0, "art", 9009, {0x00, 0x20}, 2, 8002, 0, 9002},
+        {".afl", 1, "afl", 16194, {0x00, 0x40}, 8194, 2, 1024, 0},
+        {".dd", 0, "dd", 9218, {0x00, 0x5C}, 1026, 2, 0, 0},
+        {".hed", 0, "hed", 9218, {0x00, 0x20}, 2, 8194, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +218,7 @@ TEST_F(FormatFile, BlocksSitAtTheDocumentedOffsets) {
         for (const CellFixture &cell : cells)
             PaintCell(SelChrPosX(cell.cell), SelChrPosY(cell.cell), cell.rows);
 
-        const Bytes bytes = c.bytes();
+        const Bytes bytes = EditorBytes(c.format);
         ASSERT_EQ(c.size, bytes.size());
         std::vector<bool> documented(bytes.size());
         const auto mark = [&](std::size_t at, std::size_t count) {
@@ -253,9 +247,9 @@ TEST_F(FormatFile, BlocksSitAtTheDocumentedOffsets) {
 
 TEST_F(FormatFile, ShortFilesAreRefusedAndLongerOnesReadTheSame) {
     PaintTestPicture(0);
-    const Bytes art = ArtBytes(), dd = DdBytes(), hed = HedBytes();
+    const Bytes art = EditorBytes("art"), dd = EditorBytes("dd"), hed = EditorBytes("hed");
     PaintTestPicture(1);
-    const Bytes afl = AflBytes();
+    const Bytes afl = EditorBytes("afl");
     Bytes artBorderF7 = art;
     artBorderF7[9002] = 0xF7;
     const auto hires = Expected(0, TestBorder), hiresBorder7 = Expected(0, 7),
@@ -303,62 +297,96 @@ TEST_F(FormatFile, ShortFilesAreRefusedAndLongerOnesReadTheSame) {
     }
 }
 
+// The editor's state a writer might touch: the picture, its colour counts and colour bytes, the conversion's
+// scratch, the colours, the mode and the caption.
+Bytes EditorState() {
+    Bytes state(std::begin(BmpData), std::end(BmpData));
+    const auto add = [&state](const void *from, std::size_t size) {
+        const auto *bytes = static_cast<const unsigned char *>(from);
+        state.insert(state.end(), bytes, bytes + size);
+    };
+    add(ClashCnt, sizeof ClashCnt);
+    add(ColorMap, sizeof ColorMap);
+    add(ConvChr, sizeof ConvChr);
+    add(C64bmp, sizeof C64bmp);
+    add(ExeCaption, sizeof ExeCaption);
+    state.insert(state.end(), {BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, BackgroundCol,
+                               static_cast<unsigned char>(Mode), UndoPointer});
+    return state;
+}
+
+// Writing a file encodes the picture as a value: no colour count, scratch array or setting of the editor
+// changes, whatever the format and the mode.
+TEST_F(FormatFile, WritingAFileChangesNothingInTheEditor) {
+    for (const PictureMode mode : {PictureMode::Hires, PictureMode::AFLI, PictureMode::Multicolour})
+        for (const Format &format : AllFormats()) {
+            if (!format.encode) continue;
+            SCOPED_TRACE(std::string(format.name) + " in mode " + std::to_string(static_cast<int>(mode)));
+            SetPictureMode(mode);
+            PaintTestPicture(mode == PictureMode::AFLI);
+            std::strcpy(ExeCaption, "caption");
+            std::memset(ClashCnt, 0xAA, sizeof ClashCnt); // counts no conversion would give
+            std::memset(ColorMap, 0xBB, sizeof ColorMap);
+            std::memset(ConvChr, 0xCC, sizeof ConvChr);
+            const Bytes before = EditorState();
+            ASSERT_EQ(FileOk, WriteEditorPicture(format, (dir / "written").c_str()));
+            EXPECT_TRUE(before == EditorState());
+        }
+}
+
 TEST_F(FormatFile, FilesThatCannotBeReadOrWrittenChangeNothing) {
-    struct Case {
-        const char *name;
-        Reader read;
-        Writer save;
-    };
-    const Case cases[] = {
-        {"art", ReadArt, SaveArt},
-        {"afl", ReadAfl, SaveAfl},
-        {"dd", ReadDd, SaveDd},
-        {"hed", ReadHed, SaveHed},
-    };
     fs::create_directory(dir / "folder");
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char *format : {"art", "afl", "dd", "hed"}) {
+        SCOPED_TRACE(format);
         const auto blank = Blank();
         auto read = Blank();
-        EXPECT_EQ(FileCannotOpen, c.read((dir / "missing").c_str(), *read));
-        EXPECT_EQ(FileNotRegular, c.read((dir / "folder").c_str(), *read));
+        EXPECT_EQ(FileCannotOpen, ReadFormatFile(format, (dir / "missing").c_str(), *read));
+        EXPECT_EQ(FileNotRegular, ReadFormatFile(format, (dir / "folder").c_str(), *read));
         EXPECT_EQ("", FirstDifference(*blank, *read));
-        EXPECT_EQ(FileCannotCreate, c.save((dir / "missing/pic").c_str()));
+        EXPECT_EQ(FileCannotCreate, SaveEditorPicture(format, (dir / "missing/pic").c_str()));
         EXPECT_FALSE(fs::exists(dir / "missing"));
     }
 }
 
-TEST(FormatReader, EachLowerCaseExtensionHasItsReader) {
+// Extensions count as written, lower case; one format may go by several, and the program is no
+// extension's format (a .prg is the data file).
+TEST(FormatTable, EachLowerCaseExtensionHasItsFormat) {
     struct Case {
-        const char *extension;
-        Reader read;
+        const char *extension, *format;
     };
     const Case cases[] = {
-        {"art", ReadArt}, {"aas", ReadArt}, {"hpi", ReadArt}, {"afl", ReadAfl}, {"dd", ReadDd},
-        {"hed", ReadHed}, {"ART", nullptr}, {"Afl", nullptr}, {"prg", nullptr}, {"pxb", nullptr},
-        {"d", nullptr},   {"dda", nullptr}, {"", nullptr},
+        {"art", "art"}, {"aas", "art"},  {"hpi", "art"}, {"afl", "afl"}, {"dd", "dd"},   {"hed", "hed"},
+        {"prg", "prg"}, {"pxb", "pxb"},  {"koa", "koa"}, {"kla", "koa"}, {"ocp", "ocp"}, {"mpic", "mpic"},
+        {"bmp", "bmp"}, {"png", "png"},  {"ART", ""},    {"Afl", ""},    {"d", ""},      {"dda", ""},
+        {"", ""},       {"art;aas", ""}, {"exe", ""},    {"vpl", ""},
     };
-    for (const Case &c : cases) EXPECT_EQ(c.read, BitmapFileReader(c.extension)) << '"' << c.extension << '"';
+    for (const Case &c : cases) {
+        const Format *format = FormatOfExtension(c.extension);
+        EXPECT_EQ(c.format, std::string(format ? format->name : "")) << '"' << c.extension << '"';
+    }
+    const std::vector<std::string> read = {"pxb", "prg", "art", "aas", "hpi",  "afl", "dd",
+                                           "hed", "koa", "kla", "ocp", "mpic", "png", "bmp"};
+    EXPECT_EQ(read, ReadExtensions()) << "each once, as the Load Picture selector's filter lists them";
 }
 
 TEST_F(FormatLoad, LoadPictureReadsEachExtensionIntoTheEditor) {
     struct Case {
         const char *name;
         int afli;
-        Bytes (*bytes)();
+        const char *format;
         unsigned char border; // after loading: the file's, or the editor's 11 kept
     };
     const Case cases[] = {
-        {"pic.art", 0, ArtBytes, TestBorder}, {"pic.aas", 0, ArtBytes, TestBorder},
-        {"pic.hpi", 0, ArtBytes, TestBorder}, {"pic.afl", 1, AflBytes, 11},
-        {"pic.dd", 0, DdBytes, 11},           {"pic.hed", 0, HedBytes, 11},
+        {"pic.art", 0, "art", TestBorder}, {"pic.aas", 0, "art", TestBorder},
+        {"pic.hpi", 0, "art", TestBorder}, {"pic.afl", 1, "afl", 11},
+        {"pic.dd", 0, "dd", 11},           {"pic.hed", 0, "hed", 11},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetPictureMode((c.afli) ? PictureMode::AFLI : PictureMode::Hires);
         PaintTestPicture(c.afli);
         const std::string path = dir / c.name;
-        WriteContents(path, c.bytes());
+        WriteContents(path, EditorBytes(c.format));
         DrawCol2 = 12;
         InitBmp();
         BorderCol = 11;
@@ -386,11 +414,12 @@ TEST_F(FormatLoad, AFileThatCannotBeReadOrIsNotClaimedKeepsThePicture) {
         FileStatus status;
     };
     const Case cases[] = {
-        {"short.art", Resized(ArtBytes(), 9001), FileTooShort},
-        {"short.afl", Resized(AflBytes(), 16193), FileTooShort},
-        {"short.dd", Resized(DdBytes(), 9025), FileTooShort},
-        {"short.hed", Resized(HedBytes(), 9193), FileTooShort},
-        {"upper.ART", ArtBytes(), FileOk}, // extensions are compared case-sensitively: no reader claims it
+        {"short.art", Resized(EditorBytes("art"), 9001), FileTooShort},
+        {"short.afl", Resized(EditorBytes("afl"), 16193), FileTooShort},
+        {"short.dd", Resized(EditorBytes("dd"), 9025), FileTooShort},
+        {"short.hed", Resized(EditorBytes("hed"), 9193), FileTooShort},
+        {"upper.ART", EditorBytes("art"),
+         FileOk}, // extensions are compared case-sensitively: no reader claims it
     };
     DrawCol2 = 12;
     InitBmp();

@@ -6,7 +6,6 @@
 
 #include "display/EditView.h"
 #include "display/Layout.h"
-#include "files/ArtFile.h"
 #include "files/ConfigText.h"
 #include "files/FileBytes.h"
 #include "files/ImageFile.h"
@@ -61,15 +60,15 @@ struct ReaderKind {
 
 FileStatus ReadAsPxb(const char *path) {
     auto picture = std::make_unique<FilePicture>();
-    return ReadPXB(path, *picture);
+    return ReadFormatFile("pxb", path, *picture);
 }
 FileStatus ReadAsPrg(const char *path) {
     auto picture = std::make_unique<FilePicture>();
-    return LoadPrg(path, *picture);
+    return ReadFormatFile("prg", path, *picture);
 }
 FileStatus ReadAsArt(const char *path) {
     auto picture = std::make_unique<FilePicture>();
-    return ReadArt(path, *picture);
+    return ReadFormatFile("art", path, *picture);
 }
 FileStatus ReadAsPalette(const char *path) {
     int colours[16], line = 0;
@@ -130,9 +129,9 @@ TEST_F(Hostile, APackedFileUnpackingBeyondTheLimitIsRefused) {
 // Packed files are the library's own: it reads what the editor packs, the editor reads what it packs, and
 // a file stored without packing ("slh.") is read too.
 TEST_F(Hostile, PackedFilesAreTheLibrarysOwn) {
-    const Bytes stream = PxbBytes();
+    const Bytes stream = EditorBytes("pxb");
     const std::string ours = dir / "ours.pxb", theirs = dir / "theirs.pxb";
-    ASSERT_EQ(FileOk, SavePXB(ours.c_str()));
+    ASSERT_EQ(FileOk, SaveEditorPicture("pxb", ours.c_str()));
     PACKFILE *file = pack_fopen(ours.c_str(), "rp");
     ASSERT_NE(nullptr, file);
     Bytes read(stream.size() + 10);
@@ -153,6 +152,15 @@ TEST_F(Hostile, PackedFilesAreTheLibrarysOwn) {
     EXPECT_EQ(Bytes({1, 2, 3}), read);
 }
 
+// A writer of the editor's picture in one format.
+template <std::size_t N> struct Name {
+    constexpr Name(const char (&text)[N]) { std::copy_n(text, N, chars); }
+    char chars[N];
+};
+template <Name format> FileStatus SaveWith(const char *path) {
+    return SaveEditorPicture(format.chars, path);
+}
+
 // Every writer and reader finds the file under the very bytes of its name, in a folder named alike.
 TEST_F(Hostile, NamesOfAnyCharactersAreWrittenAndReadAsTheirBytes) {
     struct Case {
@@ -161,9 +169,9 @@ TEST_F(Hostile, NamesOfAnyCharactersAreWrittenAndReadAsTheirBytes) {
         FileStatus (*read)(const char *path);
     };
     const Case cases[] = {
-        {"Straße.pxb", SavePXB, ReadAsPxb},
-        {"é.prg", SavePRG, ReadAsPrg},
-        {"图.art", SaveArt, ReadAsArt},
+        {"Straße.pxb", SaveWith<"pxb">, ReadAsPxb},
+        {"é.prg", SaveWith<"prg">, ReadAsPrg},
+        {"图.art", SaveWith<"art">, ReadAsArt},
         {"🎨.png", SavePNGfile, ReadAsImage<true>},
     };
     const std::string folder = dir / "Ordner-ß-图-🎨";

@@ -4,11 +4,8 @@
 #include "FileFixtures.h"
 #include "Headless.h"
 
-#include "files/AflFile.h"
-#include "files/ArtFile.h"
-#include "files/DdFile.h"
+#include "files/BitmapFile.h"
 #include "files/ExeFile.h"
-#include "files/HedFile.h"
 #include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
@@ -168,21 +165,19 @@ TEST_F(Multicolour, CellsEncodeAndMarkTheirClashes) {
         SCOPED_TRACE(c.name);
         PaintCell(16, 8, c.cell);
         const int cell = 2 + 1 * NoOfChrX;
-        unsigned char bitmap[8], screen = 0xEE, colourRAM = 0xEE;
-        EncodeMCChr(cell, bitmap, screen, colourRAM);
-        EXPECT_EQ(c.row0, bitmap[0]);
-        EXPECT_EQ(c.screen, screen);
-        EXPECT_EQ(c.colourRAM, colourRAM);
+        const CellBytes bytes = EncodeMCCell(EditorPixels(), BackgroundCol, cell);
+        EXPECT_EQ(c.row0, bytes.bitmap[0]);
+        EXPECT_EQ(c.screen, bytes.colours[0]);
+        EXPECT_EQ(c.colourRAM, bytes.colourRAM);
         EXPECT_EQ(c.clash, ConvertMCChr(cell));
         EXPECT_EQ(c.clash ? 3 : 1, ClashCnt[cell * 8]);
     }
     PaintCell(16, 8, Three);
     BackgroundCol = 2; // choosing B changes which colours are free, not a pixel
-    unsigned char bitmap[8], screen, colourRAM;
-    EncodeMCChr(2 + NoOfChrX, bitmap, screen, colourRAM);
-    EXPECT_EQ(0x01, screen) << "0 is free now: 0 as 01, 1 as 10";
-    EXPECT_EQ(0x03, colourRAM);
-    EXPECT_EQ(0x8D, bitmap[0]) << "1 2 3 0 as 10 00 11 01";
+    const CellBytes bytes = EncodeMCCell(EditorPixels(), BackgroundCol, 2 + NoOfChrX);
+    EXPECT_EQ(0x01, bytes.colours[0]) << "0 is free now: 0 as 01, 1 as 10";
+    EXPECT_EQ(0x03, bytes.colourRAM);
+    EXPECT_EQ(0x8D, bytes.bitmap[0]) << "1 2 3 0 as 10 00 11 01";
 }
 } // namespace
 
@@ -212,34 +207,33 @@ TEST_F(MulticolourFiles, KoalaAndOcpRoundTripWithTheirBlocksWhereTheLayoutSays) 
     struct Case {
         const char *name;
         const MulticolourLayout &layout;
-        FileStatus (*save)(const char *);
-        FileStatus (*read)(const char *, FilePicture &);
+        const char *format;
         size_t size, bitmap, screen, colourRAM;
         std::vector<size_t> background;
     };
     const Case cases[] = {
-        {"pic.koa", KoalaLayout, SaveKoala, ReadKoala, 10003, 2, 8002, 9002, {10002}},
-        {"pic.ocp", OcpLayout, SaveOcp, ReadOcp, 10018, 2, 8002, 9018, {9002, 9003}},
+        {"pic.koa", KoalaLayout, "koa", 10003, 2, 8002, 9002, {10002}},
+        {"pic.ocp", OcpLayout, "ocp", 10018, 2, 8002, 9018, {9002, 9003}},
     };
     const int cell = 5 + 7 * NoOfChrX;
-    unsigned char bitmap[8], screen, colourRAM;
-    EncodeMCChr(cell, bitmap, screen, colourRAM);
+    const CellBytes encoded = EncodeMCCell(EditorPixels(), BackgroundCol, cell);
+    const Bytes bitmap(encoded.bitmap, encoded.bitmap + 8);
+    const unsigned char screen = encoded.colours[0], colourRAM = encoded.colourRAM;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir / c.name;
-        ASSERT_EQ(FileOk, c.save(path.c_str()));
+        ASSERT_EQ(FileOk, SaveEditorPicture(c.format, path.c_str()));
         const Bytes bytes = FileContents(path);
         ASSERT_EQ(c.size, bytes.size());
         EXPECT_EQ(c.layout.loadAddress, bytes[0] | bytes[1] << 8);
-        EXPECT_EQ(Bytes(bitmap, bitmap + 8),
+        EXPECT_EQ(bitmap,
                   Bytes(bytes.begin() + c.bitmap + 8 * cell, bytes.begin() + c.bitmap + 8 * cell + 8));
         EXPECT_EQ(screen, bytes[c.screen + cell]);
         EXPECT_EQ(colourRAM, bytes[c.colourRAM + cell]);
         for (size_t at : c.background) EXPECT_EQ(6, bytes[at]) << "the background at " << at;
 
         auto read = std::make_unique<FilePicture>();
-        std::memset(read.get(), 0, sizeof *read);
-        ASSERT_EQ(FileOk, c.read(path.c_str(), *read));
+        ASSERT_EQ(FileOk, ReadFormatFile(c.format, path.c_str(), *read));
         auto expected = std::make_unique<FilePicture>();
         TakePicture(*expected);
         expected->border = 0; // the files hold no border: the file picture keeps its own
@@ -247,11 +241,11 @@ TEST_F(MulticolourFiles, KoalaAndOcpRoundTripWithTheirBlocksWhereTheLayoutSays) 
         EXPECT_EQ("", FirstDifference(*expected, *read));
 
         WriteContents(path, Bytes(bytes.begin(), bytes.end() - 1));
-        EXPECT_EQ(FileTooShort, c.read(path.c_str(), *read)) << "one byte short";
+        EXPECT_EQ(FileTooShort, ReadFormatFile(c.format, path.c_str(), *read)) << "one byte short";
         Bytes longer = bytes;
         longer.push_back(0x99);
         WriteContents(path, longer);
-        EXPECT_EQ(FileOk, c.read(path.c_str(), *read)) << "a longer file reads the same";
+        EXPECT_EQ(FileOk, ReadFormatFile(c.format, path.c_str(), *read)) << "a longer file reads the same";
     }
 }
 
@@ -278,7 +272,7 @@ TEST_F(MulticolourFiles, TheBackgroundIsTheLowNybbleOfTheByteTheLayoutReads) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BackgroundCol = 0;
-        std::vector<unsigned char> bytes = MulticolourFileBytes(c.layout);
+        std::vector<unsigned char> bytes = EditorBytes(&c.layout == &KoalaLayout ? "koa" : "ocp");
         for (const auto &[at, value] : c.bytes) bytes[at] = value;
         auto read = std::make_unique<FilePicture>();
         ASSERT_EQ(FileOk, c.decode(bytes, *read));
@@ -304,7 +298,7 @@ TEST_F(MulticolourFiles, TheProgramHoldsTheViewerCaptionKoalaBlocksAndBorder) {
     BorderCol = 11;
     std::strcpy(ExeCaption, "wide");
 
-    const Bytes exe = ExeBytes();
+    const Bytes exe = EditorBytes("exe");
     ASSERT_EQ(10515u, exe.size());
     EXPECT_EQ(10515, MCExeSize);
     EXPECT_EQ(Bytes(MCexe, MCexe + MCexeSize), Bytes(exe.begin(), exe.begin() + MCexeSize)) << "the viewer";
@@ -334,17 +328,16 @@ TEST_F(MulticolourFiles, TheProgramHoldsTheViewerCaptionKoalaBlocksAndBorder) {
     }
     EXPECT_EQ(6, data[10000]) << "B";
     EXPECT_EQ(11, data[10001]) << "the border";
-    const Bytes koala = MulticolourFileBytes(KoalaLayout);
+    const Bytes koala = EditorBytes("koa");
     EXPECT_TRUE(std::equal(koala.begin() + 2, koala.end(), data)) << "the Koala file's blocks";
 
     // Read back as a .prg, by its viewer whatever its size: the picture, multicolour, B and the border.
     auto read = std::make_unique<FilePicture>(), expected = std::make_unique<FilePicture>();
-    std::memset(read.get(), 0, sizeof *read);
     TakePicture(*expected);
     std::memset(expected->fliCol, 0, 3);
     ASSERT_EQ(FileOk, DecodePrg(exe, *read));
     EXPECT_EQ("", FirstDifference(*expected, *read));
-    EXPECT_EQ(1, read->multicolour);
+    EXPECT_EQ(PictureMode::Multicolour, read->mode);
     EXPECT_EQ(6, read->background);
     EXPECT_EQ(FileTooShort, DecodePrg(Bytes(exe.begin(), exe.end() - 1), *read)) << "without its border";
     Bytes otherViewer = exe;
@@ -358,14 +351,12 @@ TEST_F(MulticolourFiles, AnOcpOfTheHiresSizeIsReadAsTheHiresArt) {
     SetPictureMode(PictureMode::Hires);
     PaintMulticolourPicture();
     const std::string path = dir / "hires.ocp";
-    WriteContents(path, ArtBytes());
+    WriteContents(path, EditorBytes("art"));
     auto asOcp = std::make_unique<FilePicture>(), asArt = std::make_unique<FilePicture>();
-    std::memset(asOcp.get(), 0, sizeof *asOcp);
-    std::memset(asArt.get(), 0, sizeof *asArt);
-    ASSERT_EQ(FileOk, ReadOcp(path.c_str(), *asOcp));
-    ASSERT_EQ(FileOk, DecodeArt(ArtBytes(), *asArt));
+    ASSERT_EQ(FileOk, ReadFormatFile("ocp", path.c_str(), *asOcp));
+    ASSERT_EQ(FileOk, DecodeBitmapFile(EditorBytes("art"), ArtLayout, *asArt));
     EXPECT_EQ("", FirstDifference(*asArt, *asOcp));
-    EXPECT_EQ(0, asOcp->multicolour);
+    EXPECT_EQ(PictureMode::Hires, asOcp->mode);
 }
 
 // The native file of a multicolour picture carries the mode and B after the stream; a hires one is as it
@@ -373,22 +364,22 @@ TEST_F(MulticolourFiles, AnOcpOfTheHiresSizeIsReadAsTheHiresArt) {
 TEST_F(MulticolourFiles, TheNativeFileKeepsTheModeAndBAndAHiresOneIsUnchanged) {
     PaintMulticolourPicture();
     SetPictureMode(PictureMode::Hires);
-    const Bytes hires = PxbBytes();
+    const Bytes hires = EditorBytes("pxb");
     EXPECT_EQ(static_cast<size_t>(PxbSize), hires.size());
     SetPictureMode(PictureMode::Multicolour);
-    const Bytes multicolour = PxbBytes();
+    const Bytes multicolour = EditorBytes("pxb");
     ASSERT_EQ(static_cast<size_t>(PxbSize + 6), multicolour.size());
     EXPECT_TRUE(std::equal(hires.begin(), hires.end(), multicolour.begin()));
     EXPECT_EQ(Bytes({'P', 'X', 'M', 'C', 1, 6}), Bytes(multicolour.begin() + PxbSize, multicolour.end()));
 
     const std::string path = dir / "wide.pxb";
-    ASSERT_EQ(FileOk, SavePXB(path.c_str()));
+    ASSERT_EQ(FileOk, SaveEditorPicture("pxb", path.c_str()));
     SetPictureMode(PictureMode::Hires);
     BackgroundCol = 0;
     auto read = std::make_unique<FilePicture>();
     TakePicture(*read);
-    ASSERT_EQ(FileOk, ReadPXB(path.c_str(), *read));
-    EXPECT_EQ(1, read->multicolour);
+    ASSERT_EQ(FileOk, ReadFormatFile("pxb", path.c_str(), *read));
+    EXPECT_EQ(PictureMode::Multicolour, read->mode);
     EXPECT_EQ(6, read->background);
     StorePicture(*read);
     EXPECT_EQ(1, IsMulticolour()) << "loading it switches to multicolour";
@@ -401,19 +392,18 @@ TEST_F(MulticolourFiles, AFileThatIsNoMulticolourPictureLeavesTheMode) {
     PaintMulticolourPicture();
     struct Case {
         const char *name;
-        FileStatus (*save)(const char *);
+        const char *format;
         unsigned char modeAfter;
     };
     const Case cases[] = {
-        {"hires.pxb", SavePXB, 0},  {"hires.prg", SavePRG, 0}, {"hires.art", SaveArt, 0},
-        {"hires.dd", SaveDd, 0},    {"hires.hed", SaveHed, 0}, {"afli.afl", SaveAfl, 0},
-        {"wide.koa", SaveKoala, 1},
+        {"hires.pxb", "pxb", 0}, {"hires.prg", "prg", 0}, {"hires.art", "art", 0}, {"hires.dd", "dd", 0},
+        {"hires.hed", "hed", 0}, {"afli.afl", "afl", 0},  {"wide.koa", "koa", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir / c.name;
         SetPictureMode(PictureMode::Hires);
-        ASSERT_EQ(FileOk, c.save(path.c_str()));
+        ASSERT_EQ(FileOk, SaveEditorPicture(c.format, path.c_str()));
         SetPictureMode(PictureMode::Multicolour);
         ASSERT_EQ(FileOk, LoadPictureFile(path.c_str()));
         EXPECT_EQ(c.modeAfter ? PictureMode::Multicolour : PictureMode::Hires, Mode);

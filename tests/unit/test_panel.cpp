@@ -305,12 +305,12 @@ TEST_F(PanelTest, TildeSwapsTheDrawingColours) {
 
 // Every keyboard object must carry a command: the dialog manager calls it without looking.
 TEST(PanelTable, KeyboardObjectsEachHaveACommandAndTheTableEndsAsBuilt) {
-    for (int i = MCEntry + 1; i <= 89; i++) {
-        EXPECT_EQ(Pixolithdialog[i].proc, d_keyboard_proc) << "entry " << i;
+    int i = MCEntry + 1;
+    for (; Pixolithdialog[i].proc == d_keyboard_proc; i++)
         EXPECT_NE(Pixolithdialog[i].dp, nullptr) << "entry " << i;
-    }
-    EXPECT_EQ(Pixolithdialog[90].proc, d_yield_proc);
-    EXPECT_EQ(Pixolithdialog[91].proc, nullptr);
+    EXPECT_GT(i, MCEntry + 40) << "the keys follow the panel's objects";
+    EXPECT_EQ(Pixolithdialog[i].proc, d_yield_proc);
+    EXPECT_EQ(Pixolithdialog[i + 1].proc, nullptr);
     for (int i = 0; i < 16; i++) EXPECT_EQ(Pixolithdialog[PalButtEntry + i].d1, i);
     for (int i = BrightResetEntry; i <= ImportEntry; i++)
         EXPECT_EQ(Pixolithdialog[i].d1, 16) << "entry " << i;

@@ -40,15 +40,16 @@ std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &capt
             data->state.picture.pixels[x][y] = static_cast<unsigned char>((x * 3 + y * 7 + x * y / 5) & 15);
     data->state.picture.border = 9;
     data->state.picture.fliCol[0] = 1, data->state.picture.fliCol[1] = 2, data->state.picture.fliCol[2] = 14;
-    data->state.picture.multicolour = 0;
     data->state.picture.background = 0;
-    data->state.mode = afli ? PictureMode::AFLI : PictureMode::Hires;
+    data->state.picture.mode = afli ? PictureMode::AFLI : PictureMode::Hires;
     data->state.drawCol1 = 5;
     data->state.drawCol2 = 12;
     data->state.saved = false;
     data->changedAt = 1797434400; // 16 Dec 2026
-    data->state.caption = caption;
+    data->state.picture.caption = caption;
     data->state.path = path;
+    data->spare.path = "s"; // saved: the file keeps its path alone
+    data->spare.saved = true;
     return data;
 }
 
@@ -71,8 +72,7 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const auto written = Sample(c.afli, c.caption, c.path);
-        written->state.picture.multicolour = c.multicolour;
-        if (c.multicolour) written->state.mode = PictureMode::Multicolour;
+        if (c.multicolour) written->state.picture.mode = PictureMode::Multicolour;
         written->state.picture.background = c.multicolour ? 6 : 0;
         const std::string path = dir / "Pixolith.recovery";
         ASSERT_EQ(FileOk, WriteRecovery(path.c_str(), *written));
@@ -80,32 +80,66 @@ TEST(RecoveryFile, WhatItHoldsComesBackWhole) {
         read->state.saved = true;
         ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
         EXPECT_EQ("", FirstDifference(written->state.picture, read->state.picture));
-        EXPECT_EQ(written->state.mode, read->state.mode);
-        EXPECT_EQ(c.multicolour, read->state.picture.multicolour);
-        EXPECT_EQ(c.multicolour ? 6 : 0, read->state.picture.background);
-        EXPECT_EQ(5, read->state.drawCol1);
-        EXPECT_EQ(12, read->state.drawCol2);
-        EXPECT_FALSE(read->state.saved);
-        EXPECT_EQ(1797434400, read->changedAt);
-        EXPECT_EQ(c.caption, read->state.caption);
+        EXPECT_EQ(c.caption, read->state.picture.caption);
         EXPECT_EQ(c.path, read->state.path);
+        EXPECT_TRUE(written->state == read->state) << "every field of the state comes back";
+        EXPECT_EQ(1797434400, read->changedAt);
     }
 }
 
 // The stream is the native picture stream with the trailer after it.
 TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
     auto data = Sample(0, "AB", "p/q");
-    data->state.mode = PictureMode::Multicolour; // with B 7, as a recovered multicolour picture has them
-    data->state.picture.multicolour = 1;
+    data->state.picture.mode = PictureMode::Multicolour; // with B 7, as a recovered one has it
     data->state.picture.background = 7;
     const Bytes stream = RecoveryStream(*data);
     const Bytes picture = PixelStream(data->state.picture);
-    ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 5 + 1 + 8 + 1 + 2 + 2 + 3), stream.size());
+    ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 5 + 1 + 8 + 1 + 2 + 2 + 3 + 1 + 1 + 2 + 1),
+              stream.size());
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), stream.begin()));
     const Bytes trailer(stream.begin() + PxbSize, stream.end());
-    const Bytes expected = {'P',  'X', 'R', 'C', 1, 0, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
-                            0x6B, 0,   0,   0,   0, 2, 'A', 'B', 3, 0,  'p', '/',  'q'};
+    const Bytes expected = {'P',  'X', 'R', 'C', 2,  0, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
+                            0x6B, 0,   0,   0,   0,  2, 'A', 'B', 3, 0,  'p', '/',  'q', // the current page
+                            1,    1,   1,   0,   's'}; // page 1 is current, the spare saved as "s"
     EXPECT_EQ(expected, trailer);
+}
+
+// Both pages come back: the spare page whole when unsaved, by its path alone when saved, either page current.
+TEST(RecoveryFile, BothPagesComeBack) {
+    TempDir dir;
+    for (const int page : {1, 2})
+        for (const bool spareSaved : {false, true}) {
+            SCOPED_TRACE("page " + std::to_string(page) + (spareSaved ? ", spare saved" : ", spare unsaved"));
+            const auto written = Sample(0, "current", "current.pxb"), spare = Sample(1, "spare", "spare.pxb");
+            written->page = page;
+            written->spare = spare->state;
+            written->spare.saved = spareSaved;
+            const std::string path = dir / "Pixolith.recovery";
+            ASSERT_EQ(FileOk, WriteRecovery(path.c_str(), *written));
+            auto read = Sample(0, "old", "old");
+            ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
+            EXPECT_TRUE(written->state == read->state);
+            EXPECT_EQ(page, read->page);
+            EXPECT_EQ(spareSaved ? SpareKept::PathOnly : SpareKept::Whole, read->spareKept);
+            EXPECT_EQ("spare.pxb", read->spare.path);
+            if (!spareSaved)
+                EXPECT_TRUE(written->spare == read->spare) << "the unsaved spare page comes back whole";
+        }
+}
+
+// A file of the editor before the spare page: version 1, ending after the path, is one page.
+TEST(RecoveryFile, AVersionOneFileReadsAsOnePage) {
+    const auto written = Sample(1, "AB", "pq");
+    Bytes stream = RecoveryStream(*written);
+    const size_t pathEnd = PxbSize + 19 + 1 + 2 + 2 + 2;
+    stream.resize(pathEnd);
+    stream[PxbSize + 4] = 1;
+    auto read = Sample(0, "old", "old");
+    read->page = 2;
+    ASSERT_EQ(FileOk, DecodeRecovery(stream, *read));
+    EXPECT_TRUE(written->state == read->state);
+    EXPECT_EQ(1, read->page);
+    EXPECT_EQ(SpareKept::None, read->spareKept);
 }
 
 TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
@@ -116,7 +150,8 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
         return bytes;
     };
     const auto cut = [&good](size_t size) { return Bytes(good.begin(), good.begin() + size); };
-    const size_t trailer = PxbSize, captionLength = trailer + 19, pathLength = captionLength + 3;
+    const size_t trailer = PxbSize, captionLength = trailer + 19, pathLength = captionLength + 3,
+                 page = pathLength + 4, spareKind = page + 1;
     Bytes bothModes = changed(trailer + 5, 1);
     bothModes[trailer + 6] = 1;
     struct Case {
@@ -128,21 +163,25 @@ TEST(RecoveryFile, BrokenFilesAreRefusedAndChangeNothing) {
         {"empty", {}, FileTooShort},
         {"a picture stream alone", PixelStream(Sample(0, "", "")->state.picture), FileTooShort},
         {"another magic", changed(trailer + 3, 'X'), FileNotRecovery},
-        {"a later version", changed(trailer + 4, 2), FileNotRecovery},
+        {"a later version", changed(trailer + 4, 3), FileNotRecovery},
+        {"a third page", changed(page, 3), FileNotRecovery},
+        {"a spare page of no kind there is", changed(spareKind, 3), FileNotRecovery},
+        {"cut before the page number", cut(page), FileTooShort},
         {"AFLI and multicolour both on", bothModes, FileNotRecovery},
         {"a caption longer than its buffer", changed(captionLength, 100), FileNotRecovery},
         {"a path longer than its buffer", changed(pathLength + 1, 2), FileNotRecovery},
         {"cut just before the caption's length", cut(captionLength), FileTooShort},
         {"cut in the caption", cut(captionLength + 2), FileTooShort},
-        {"cut in the path", cut(good.size() - 1), FileTooShort},
+        {"cut in the path", cut(pathLength + 3), FileTooShort},
+        {"cut in the spare page's path", cut(good.size() - 1), FileTooShort},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto data = Sample(1, "kept", "kept");
         EXPECT_EQ(c.status, DecodeRecovery(c.stream, *data));
-        EXPECT_EQ("kept", data->state.caption);
+        EXPECT_EQ("kept", data->state.picture.caption);
         EXPECT_EQ("kept", data->state.path);
-        EXPECT_EQ(PictureMode::AFLI, data->state.mode);
+        EXPECT_EQ(PictureMode::AFLI, data->state.picture.mode);
     }
     auto data = Sample(0, "", "");
     EXPECT_EQ(FileOk, DecodeRecovery(good, *data)) << "the good stream itself is read";

@@ -179,7 +179,7 @@ TEST_F(StatusTest, CellLineIsKeptWhenTheCellStaysOrThePointerLeavesTheView) {
 
     clear_to_color(screen, Clear);
     mouse_x = mouse_x + 3; // the same cell
-    ReadMouse();  // what a tick copies
+    ReadMouse();           // what a tick copies
     CalcActChar();
     ExpectScreen({});
 

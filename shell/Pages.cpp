@@ -1,0 +1,79 @@
+#include "shell/Pages.h"
+
+#include "display/EditView.h"
+#include "display/Layout.h"
+#include "display/Preview.h"
+#include "picture/Picture.h"
+#include "picture/Undo.h"
+#include "shell/CurrentPicture.h"
+#include "shell/StatusTexts.h"
+#include "shell/UndoCommands.h"
+
+#include <allegro.h>
+
+#include <utility>
+
+int CurrentPage = 1;
+PictureState SparePage;
+unsigned SpareVersion = 0;
+
+namespace {
+// The editor shows the page now current: the view, the preview, the colours and the texts.
+void ShowPage() {
+    BorderDrawer();
+    GridDrawer(GridCol);
+    PrevDrawer();
+    DispSelCol();
+    ShowFileName();
+    displayUndo();
+}
+} // namespace
+
+void ClearSparePage() {
+    static PictureState current; // 64 KB: not on the stack
+    TakeState(current);
+    SparePage = current;
+    for (auto &column : SparePage.picture.pixels)
+        for (unsigned char &pixel : column) pixel = current.drawCol2; // as Clear Picture fills it
+    if (IsAFLI())
+        for (int x = 0; x < FLIstripWidth; x++)
+            for (unsigned char &pixel : SparePage.picture.pixels[x]) pixel = 15;
+    SparePage.picture.caption.clear();
+    SparePage.path.clear();
+    SparePage.saved = true;
+    ClearSpareUndo();
+    SpareVersion++;
+}
+
+void SwapPages() {
+    static PictureState current; // 64 KB: not on the stack
+    TakeState(current);
+    PictureVersion++; // another picture is shown
+    PutState(SparePage);
+    SparePage = std::move(current);
+    SwapUndo();
+    CurrentPage = 3 - CurrentPage;
+    SpareVersion++;
+}
+
+void CopyPageToSpare() {
+    TakeState(SparePage);
+    ClearSpareUndo();
+    SpareVersion++;
+}
+
+bool SpareUnsaved() {
+    return !SparePage.saved;
+}
+
+int PageKey() {
+    if (!(key_shifts & KB_SHIFT_FLAG)) {
+        SwapPages();
+        ShowPage();
+    } else if (!SpareUnsaved() ||
+               alert("Replace the spare page?", nullptr, nullptr, "&Yes", "&No", 'y', 'n') == 1) {
+        CopyPageToSpare();
+    }
+    PrevText();
+    return D_REDRAWME | D_WANTFOCUS;
+}
