@@ -8,6 +8,7 @@
 #include "picture/Picture.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,9 +83,44 @@ void BM_PaintingTick(benchmark::State &state) {
         PrevDrawer();
     }
 }
+// A 64 x 64 brush cut from a picture of two colours a cell, as an artist's brush would be.
+void SetUpBrush() {
+    ClipBoardSizeX = ClipBoardSizeY = 64;
+    for (int i = 0; i < 64; i++)
+        for (int j = 0; j < 64; j++) {
+            const int cell = i / 8 + j / 8;
+            BmpClipBoard[i * ClipBoardColumn + j] = static_cast<unsigned char>((i + j) % 3 ? cell % 16 : 1);
+        }
+}
+
+// One tick of a stroke under SET that moves ten pixels: its stamps and the redraw of the view and the
+// preview. The round pen of diameter 32 beside the 64 x 64 brush; a tick has 20 ms.
+void StrokeTick(benchmark::State &state, bool brush) {
+    SetUpPainting();
+    SetUpBrush();
+    PenDiameter = 32;
+    PenBrush = brush ? 1 : 0;
+    int tick = 0;
+    for (auto _ : state) {
+        StampSegment(tick++);
+        GridDrawer(GridCol);
+        PrevDrawer();
+    }
+    PenBrush = 0;
+}
+
+void BM_StrokeTickRoundPen32(benchmark::State &state) {
+    StrokeTick(state, false);
+}
+
+void BM_StrokeTickBrush64(benchmark::State &state) {
+    StrokeTick(state, true);
+}
 } // namespace
 
 BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenSegmentFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PenSegment)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintingTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrokeTickRoundPen32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrokeTickBrush64)->Unit(benchmark::kMicrosecond);

@@ -162,13 +162,17 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_F9, F9er),
     KEYOBJ(KEY_F10, F10er),
     KEYOBJ(KEY_F11, F11er),
+    KEYOBJ(KEY_F12, F12er),
+    KEYOBJ(KEY_K, Flipper),
+    KEYOBJ(KEY_O, Turner),
+    KEYOBJ(KEY_U, ToggleTransPaste),
     KEYOBJ(KEY_OPENBRACE, DecPenDiameter),
     KEYOBJ(KEY_CLOSEBRACE, IncPenDiameter),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 91, "the panel has 91 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 95, "the panel has 95 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

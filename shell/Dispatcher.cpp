@@ -199,6 +199,7 @@ void ButtonInView(bool right) {
     } else if (CtrlHeld()) {
         SetBlockCol(colour);
     } else if (DrawMode == 0) {
+        ShapeRightButt = right; // the brush stamps its shape with the right button
         DrawBmpData(GetDataX(), GetDataY(), colour);
     } else if (DrawMode >= 1 && DrawMode <= 3) {
         StartShapeDrag(right);
@@ -325,6 +326,7 @@ void GetControls() {
         GridBlitter(); // wipes outlines left on the view
     AnimateZoomRectangle();
     FollowUndoCount();
+    FollowPenText();
 
     const bool left = MouseB & LeftButton, right = MouseB & RightButton;
     if (PressEdge() || !(left || right)) BlockDragStored = false; // a Ctrl-drag starts wherever it is pressed

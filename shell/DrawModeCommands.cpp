@@ -3,8 +3,12 @@
 
 #include "display/EditView.h"
 #include "shell/StatusTexts.h"
+#include "tools/Brush.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
 #include "tools/Shapes.h"
+
+#include <allegro.h>
 
 // Shows the new tool on the tool bar and wipes an outline left by the previous one.
 static int ToolChanged() {
@@ -15,8 +19,19 @@ static int ToolChanged() {
 
 static int ChoosePen(int diameter) {
     DrawMode = 0;
+    PenBrush = 0;
     PenDiameter = diameter;
     return ToolChanged();
+}
+
+static bool ShiftHeld() {
+    return key_shifts & KB_SHIFT_FLAG;
+}
+
+// The brush over the view shows the clipboard as it is now.
+static int ClipboardChanged() {
+    ShowPenOutline();
+    return 0;
 }
 
 // Chooses the tool of `mode`, or switches its filled and outline shapes when it is chosen already.
@@ -72,6 +87,28 @@ int F10er() {
 
 int F11er() {
     return ChooseTool(5);
+}
+
+int F12er() {
+    DrawMode = 0;
+    PenBrush = 1;
+    ToolChanged();
+    return ClipboardChanged(); // the brush shows at the pointer at once
+}
+
+int Flipper() {
+    FlipClipboard(ShiftHeld());
+    return ClipboardChanged();
+}
+
+int Turner() {
+    if (!TurnClipboard(!ShiftHeld())) ShowNotice("The clipboard is too large to turn");
+    return ClipboardChanged();
+}
+
+int ToggleTransPaste() {
+    PasteTransparent = PasteTransparent == 1 ? 0 : 1;
+    return ClipboardChanged();
 }
 
 int IncPenDiameter() {

@@ -1,7 +1,7 @@
 // The drawing-mode and pen commands of the F-keys, [ and ], also used by the tool bar.
 #pragma once
 
-/// F1..F4: the pen with diameter 4, 8, 16, 32.
+/// F1..F4: the round pen with diameter 4, 8, 16, 32.
 int F1er();
 int F2er();
 int F3er();
@@ -20,6 +20,14 @@ int F9er();
 int F10er();
 /// F11: the selection tool.
 int F11er();
+/// F12: the pen tool with the clipboard as the brush.
+int F12er();
+/// k: the clipboard flipped left to right; with Shift top to bottom.
+int Flipper();
+/// o: the clipboard turned 90 degrees clockwise; with Shift anticlockwise.
+int Turner();
+/// u: transparent paste on or off.
+int ToggleTransPaste();
 /// ]: pen diameter + 4.
 int IncPenDiameter();
 /// [: pen diameter - 4.

@@ -153,6 +153,10 @@ int Help() {
         "editor's own import under the clash mode, BEST the best",
         "colours of each cell (and B in multicolour), ORDER, DIFF.",
         "them dithered. Dither photographs; EDIT, BEST pixel art",
+        "F12 - brush: the clipboard is the pen (F1..F4: round pens)",
+        "K - flip the clipboard (SHIFT: upside down), O - turn it",
+        "clockwise (SHIFT: anticlockwise), U - transparent paste:",
+        "pastes and the brush leave out the clipboard's drawcolour 2",
     };
     constexpr int LineCount = sizeof lines / sizeof lines[0];
     constexpr int LinePitch = 12; // 4 pixels between the 8-pixel lines

@@ -11,6 +11,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/Pages.h"
 #include "shell/Recovery.h"
+#include "tools/Selection.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -259,6 +260,7 @@ void ReadConfig() {
     Pixolithdialog[BrightSliderEntry].d2 = Brightness;
     const int method = ReadSetting("importmethod", 0, INT32_MIN, INT32_MAX);
     ImportMethod = method >= 0 && method <= 3 ? method : 0; // a method this editor does not know: its own
+    PasteTransparent = ReadSetting("transparentpaste", 0, 0, 1);
     ReadPath("savepath", SAVEpath);
     ReadPath("vplpath", VPLpath);
 }
@@ -280,6 +282,7 @@ FileStatus WriteConfig(const char *path) {
     setting("palblur", PALblur);
     setting("brightness", Brightness);
     setting("importmethod", ImportMethod);
+    setting("transparentpaste", PasteTransparent);
     SetConfigValue(text, "paths", "savepath", SAVEpath);
     SetConfigValue(text, "paths", "vplpath", VPLpath);
     const FileStatus status =

@@ -10,9 +10,11 @@
 #include "shell/Pages.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
 #include "tools/Shapes.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -66,7 +68,12 @@ void DispToolBar() {
         rectfill(ToolBar, s + 8, 12, s + 11, 15, TBFGCol);
     }
 
-    circlefill(ToolBar, static_cast<int>(2.5 * s), s / 2, PenDiameter / 4, ToolCol(0));
+    // the pen: a disc as large as the round pen, or a square while the brush is the pen
+    const int penX = static_cast<int>(2.5 * s);
+    if (PenBrush == 1)
+        rectfill(ToolBar, penX - 5, s / 2 - 5, penX + 5, s / 2 + 5, ToolCol(0));
+    else
+        circlefill(ToolBar, penX, s / 2, PenDiameter / 4, ToolCol(0));
     fastline(ToolBar, 3 * s + 5, 5, 4 * s - 5, h - 5, ToolCol(1));
     if (RectFill)
         rectfill(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(2));
@@ -87,6 +94,18 @@ void DispToolBar() {
     triangle(ToolBar, 7 * s + 17, h / 2, 7 * s + 12, h / 2 - 5, 7 * s + 12, h / 2 + 5, TBFGCol);
 
     blit(ToolBar, screen, 0, 0, TBPosX, TBPosY, TBSizeX, TBSizeY);
+}
+
+void FollowPenText() {
+    static int shown[4] = {-1, -1, -1, -1}; // what the line shows: brush, width, height, transparency
+    const int now[4] = {PenBrush, ClipBoardSizeX, ClipBoardSizeY, PasteTransparent};
+    if (std::equal(now, now + 4, shown)) return;
+    std::copy(now, now + 4, shown);
+    char brush[16] = "";
+    if (now[0] == 1) std::snprintf(brush, sizeof brush, "Brush %dx%d", now[1], now[2]);
+    // 19 characters end left of the undo count
+    textprintf_ex(screen, font, TBPosX, TBPosY + TBSizeY + 1, TextCol, GUIbgColor, "%-13s %s", brush,
+                  now[3] == 1 ? "TRANS" : "SOLID");
 }
 
 void DispSelCol() {

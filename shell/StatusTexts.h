@@ -14,6 +14,9 @@ extern const char *GridTxt[7];   ///< names of the grid modes, IsAFLI() * 4 + Gr
 extern const char *ClashTxt[5];  ///< names of the clash modes
 extern const char *ImportTxt[4]; ///< names of the import methods
 
+/// Redraws the line below the tool bar when what it shows changed: "Brush" and the clipboard's size while
+/// the pen is the brush, and how pastes go, "SOLID" or "TRANS".
+void FollowPenText();
 /// Redraws the whole tool bar.
 void DispToolBar();
 /// Redraws the drawing colours and the border colour with their swatches.

@@ -8,6 +8,7 @@
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 #include "picture/Undo.h"
+#include "tools/Brush.h"
 
 #include <allegro.h>
 
@@ -20,6 +21,7 @@ std::atomic<int> Dither2Col = 0;
 float pi = 3.1415925f;
 float rad = pi / 180;
 std::atomic<int> DrawMode = 0;
+std::atomic<int> PenBrush = 0;
 int TempPosX2 = 0, TempPosY2 = 0;
 int TempStartX = 0, TempStartY = 0;
 int mousestartx = 0, mousestarty = 0;
@@ -37,6 +39,13 @@ static void DitherPixel(int x, int y, unsigned char colour) {
 }
 
 void DrawBmpPixel(int x, int y, unsigned char colour) {
+    if (PenBrush == 1)
+        StampBrush(x, y, ShapeRightButt ? colour : BrushOwnColours);
+    else
+        RoundPenPixel(x, y, colour);
+}
+
+void RoundPenPixel(int x, int y, unsigned char colour) {
     if (PenDiameter <= 4) {
         DitherPixel(x, y, colour);
         return;
@@ -55,7 +64,7 @@ void DrawBmpPixel(int x, int y, unsigned char colour) {
 // Stamps along the major axis from `from` (excluded) to `to`; the other coordinate starts at `across`
 // and follows the slope `delta` / `deltaMajor` in a single-precision accumulator.
 static void StampAlong(int from, int to, int across, int deltaMajor, int delta, bool horizontal,
-                       unsigned char colour) {
+                       unsigned char colour, PenStamp stamp) {
     const int step = deltaMajor < 0 ? -1 : 1;
     const float k = step * (static_cast<float>(delta) / deltaMajor);
     float v = across + 0.5f;
@@ -64,19 +73,19 @@ static void StampAlong(int from, int to, int across, int deltaMajor, int delta, 
         v += k;
         const int other = static_cast<int>(v);
         if (horizontal)
-            DrawBmpPixel(from, other, colour);
+            stamp(from, other, colour);
         else
-            DrawBmpPixel(other, from, colour);
+            stamp(other, from, colour);
     }
 }
 
-void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour) {
-    DrawBmpPixel(x1, y1, colour);
+void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour, PenStamp stamp) {
+    stamp(x1, y1, colour);
     const int dx = x2 - x1, dy = y2 - y1;
     if (std::abs(dy) < std::abs(dx))
-        StampAlong(x1, x2, y1, dx, dy, true, colour);
+        StampAlong(x1, x2, y1, dx, dy, true, colour, stamp);
     else if (dy != 0) // a line whose ends coincide is the one stamp above
-        StampAlong(y1, y2, x1, dy, dx, false, colour);
+        StampAlong(y1, y2, x1, dy, dx, false, colour, stamp);
 }
 
 void DrawBmpData(int x, int y, unsigned char colour) {
@@ -115,8 +124,17 @@ static void CircleInView(int x, int y, int radius) {
 }
 
 void PenPreview() {
-    if (OutlineUnchanged()) return;
-    if (DrawMode > 3 || GUIregion != 0 || PenDiameter <= 4) return;
+    if (!OutlineUnchanged()) ShowPenOutline();
+}
+
+void ShowPenOutline() {
+    if (DrawMode > 3 || GUIregion != 0) return;
+    if (PenBrush == 1) {
+        GridBlitter();
+        BrushPreview();
+        return;
+    }
+    if (PenDiameter <= 4) return;
     GridBlitter();
     // centre of the zoomed picture pixel under the pointer
     const int m = MagnifyFactor;

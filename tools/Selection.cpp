@@ -20,6 +20,7 @@ unsigned char BmpClipBoard[FieldSizeX * ClipBoardColumn];
 int ClipBoardSizeX = 0, ClipBoardSizeY = 0;
 int CursorInSelX = -1, CursorInSelY = -1;
 unsigned char MovingSelectiON = 0;
+std::atomic<int> PasteTransparent = 0;
 
 namespace {
 constexpr int CellPixels = ChrSizeX * ChrSizeY;
@@ -106,17 +107,29 @@ void NoProgress(int) {}
 // Clash modes OFF and TEST: the clipboard's pixels go into the picture as they are.
 void CopyClipboard(const Placement &at) {
     EachTarget(
-        at, [](int x, int y, unsigned char colour) { BmpPixel(x, y) = colour; }, NoProgress);
+        at,
+        [](int x, int y, unsigned char colour) {
+            if (!ClipPixelLeftOut(colour)) BmpPixel(x, y) = colour;
+        },
+        NoProgress);
 }
 
 // The clash modes that enforce the colour rule paint the clipboard pixel by pixel; SET first blanks the
-// target with drawing colour 2, so the cells take the clipboard's colours rather than a mixture.
+// target with drawing colour 2, so the cells take the clipboard's colours rather than a mixture. What
+// transparent paste leaves out is neither blanked nor painted.
 void PaintClipboard(const Placement &at) {
     if (ClashTestMode == 4)
         EachTarget(
-            at, [](int x, int y, unsigned char) { BmpPixel(x, y) = DrawCol2; }, NoProgress);
+            at,
+            [](int x, int y, unsigned char colour) {
+                if (!ClipPixelLeftOut(colour)) BmpPixel(x, y) = DrawCol2;
+            },
+            NoProgress);
     EachTarget(
-        at, [](int x, int y, unsigned char colour) { CarefulPixel(x, y, colour); },
+        at,
+        [](int x, int y, unsigned char colour) {
+            if (!ClipPixelLeftOut(colour)) CarefulPixel(x, y, colour);
+        },
         [&](int i) { ShowProgress((i - at.skipX) * 100 / (ClipBoardSizeX - at.skipX)); });
 }
 
@@ -154,6 +167,10 @@ void PutCell(const unsigned char (&cell)[CellPixels]) {
     PrevDrawer();
 }
 } // namespace
+
+bool ClipPixelLeftOut(unsigned char colour) {
+    return PasteTransparent == 1 && colour == DrawCol2;
+}
 
 void SelectionPreview(int withClipboard) {
     if (OutlineUnchanged()) return;
@@ -208,14 +225,21 @@ void DisplayClipBoard() {
     const int m = MagnifyFactor;
     // the zoomed picture pixel under the pointer, in view pixels divided by the magnification
     const Placement at = PlaceAt((MouseX - GridPosX - 1) / m, (MouseY - GridPosY - 1) / m);
+    // with transparent paste the pixels left out show the view beneath
+    const int leftOut = bitmap_mask_color(ClipboardSprite);
     EachClipPixel(
         at, (GridSizeX + m - 1) / m, (GridSizeY + m - 1) / m,
-        [m](int dx, int dy, unsigned char colour) {
-            rectfill(ClipboardSprite, dx * m, dy * m, dx * m + m, dy * m + m, C64Palette[colour]);
+        [m, leftOut](int dx, int dy, unsigned char colour) {
+            rectfill(ClipboardSprite, dx * m, dy * m, dx * m + m, dy * m + m,
+                     ClipPixelLeftOut(colour) ? leftOut : C64Palette[colour]);
         },
         NoProgress);
     const int w = (ClipBoardSizeX - at.skipX) * m, h = (ClipBoardSizeY - at.skipY) * m;
-    if (w > 0 && h > 0) blit(ClipboardSprite, ViewOnScreen, 0, 0, at.x * m, at.y * m, w, h);
+    if (w <= 0 || h <= 0) return;
+    if (PasteTransparent == 1)
+        masked_blit(ClipboardSprite, ViewOnScreen, 0, 0, at.x * m, at.y * m, w, h);
+    else
+        blit(ClipboardSprite, ViewOnScreen, 0, 0, at.x * m, at.y * m, w, h);
 }
 
 void PasteMoveSelection() {

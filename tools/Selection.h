@@ -3,6 +3,8 @@
 
 #include "picture/Picture.h"
 
+#include <atomic>
+
 extern int SelectionStartX, SelectionStartY; ///< picture pixel where the selection drag started
 extern int SelectionEndX, SelectionEndY;     ///< where it ended; beyond the picture when outside the view
 
@@ -11,6 +13,7 @@ extern unsigned char BmpClipBoard[FieldSizeX * ClipBoardColumn]; ///< clipboard 
 extern int ClipBoardSizeX, ClipBoardSizeY; ///< size of the clipboard's contents in pixels
 extern int CursorInSelX, CursorInSelY;     ///< grabbed pixel from the selection's top left, or -1 outside
 extern unsigned char MovingSelectiON;      ///< 1 after a cut, until the paste that completes the move
+extern std::atomic<int> PasteTransparent;  ///< 1: pastes and brush stamps leave out drawing colour 2
 
 /// Draws the flashing selection rectangle over the editing view; with 1 also the floating clipboard.
 void SelectionPreview(int withClipboard);
@@ -27,6 +30,9 @@ void DisplayClipBoard();
 /// Pastes the clipboard at the pointer under the clash mode in force; the paste that completes a move adds
 /// no undo step of its own.
 void PasteMoveSelection();
+/// Whether a clipboard pixel of this colour stays out of pastes and brush stamps: transparent paste is on
+/// and it is drawing colour 2 as it is now.
+bool ClipPixelLeftOut(unsigned char colour);
 /// Ctrl+C outside the selection tool: the active cell into the cell buffer.
 int CopyChar();
 /// Ctrl+V: the cell buffer into the active cell.

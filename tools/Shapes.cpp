@@ -108,24 +108,25 @@ int RectFillStep() {
     return PenDiameter == 8 ? 1 : PenDiameter / 4;
 }
 
-// A filled rectangle stamped column by column with the pen; a rectangle one column or row wide is a line.
+// A filled rectangle stamped column by column with the round pen (also while the pen is the brush); a
+// rectangle one column or row wide is a line.
 void RectFilledWithPen(int x0, int y0, int a, int b, unsigned char colour) {
     if (a == x0 || b == y0) {
-        DrawBmpLine(x0, y0, a, b, colour);
+        DrawBmpLine(x0, y0, a, b, colour, RoundPenPixel);
         return;
     }
     const int step = RectFillStep();
     StepToward(x0, a, step, [&](int x) {
-        StepToward(y0, b, step, [&](int y) { DrawBmpPixel(x, y, colour); });
+        StepToward(y0, b, step, [&](int y) { RoundPenPixel(x, y, colour); });
         ShowProgress((x - x0) * 100 / (a - x0));
     });
 }
 
-// Concentric pen outlines a quarter pen apart, from the centre out to just inside radius r.
+// Concentric outlines of the round pen a quarter pen apart, from the centre out to just inside radius r.
 void CircleFilledWithPen(int cx, int cy, int r, unsigned char colour) {
     const int step = PenDiameter / 4;
     for (int f = 0; f < r; f += step) {
-        Circler(cx, cy, f, colour);
+        Circler(cx, cy, f, colour, RoundPenPixel);
         ShowProgress(f * 100 / r);
     }
 }
@@ -184,20 +185,20 @@ void CircleDraw() {
         CircleFilledWithPen(cx, cy, r, colour);
     else if (CircFill)
         DrawOnCanvas([&](BITMAP *canvas, int screenColour) { circlefill(canvas, cx, cy, r, screenColour); });
-    else if (NeedsPen() || PenDiameter > 4)
+    else if (NeedsPen() || PenDiameter > 4 || PenBrush == 1)
         Circler(cx, cy, r, colour);
     else
         DrawOnCanvas([&](BITMAP *canvas, int screenColour) { circle(canvas, cx, cy, r, screenColour); });
     Redraw();
 }
 
-void Circler(int cx, int cy, int r, unsigned char colour) {
+void Circler(int cx, int cy, int r, unsigned char colour, PenStamp stamp) {
     // Points about a sixth of a pixel apart along the circle, times a quarter of the pen; for r = 0 the
     // step is infinite and the centre is stamped once.
     const float step = static_cast<float>(60.0L / (r * 6.28L) * (PenDiameter / 4));
     for (float t = 0; t < 360; t += step) {
         const double angle = t * rad; // the angle in single precision, its sine and cosine in double
-        DrawBmpPixel(CirclePoint(cx, r, std::sin(angle)), CirclePoint(cy, r, std::cos(angle)), colour);
+        stamp(CirclePoint(cx, r, std::sin(angle)), CirclePoint(cy, r, std::cos(angle)), colour);
     }
 }
 

@@ -435,7 +435,11 @@ HELP_LINES = ["mouse->left:colour 1, right:colour 2, middle:move, scroll:zoom",
               "I - how Load Picture imports BMP and PNG images: EDIT the",
               "editor's own import under the clash mode, BEST the best",
               "colours of each cell (and B in multicolour), ORDER, DIFF.",
-              "them dithered. Dither photographs; EDIT, BEST pixel art"]
+              "them dithered. Dither photographs; EDIT, BEST pixel art",
+              "F12 - brush: the clipboard is the pen (F1..F4: round pens)",
+              "K - flip the clipboard (SHIFT: upside down), O - turn it",
+              "clockwise (SHIFT: anticlockwise), U - transparent paste:",
+              "pastes and the brush leave out the clipboard's drawcolour 2"]
 
 
 HELP_FG, HELP_BG = 0xFFFFFF, harness.GUI_BG  # white on the boxes' background

@@ -6,6 +6,7 @@
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
+#include "tools/Selection.h"
 
 #include <allegro.h>
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (range.setting < range.low || range.setting > range.high) std::abort();
     if (static_cast<int>(Mode) > static_cast<int>(PictureMode::Multicolour) || !SlidersShowTheSettings())
         std::abort();
+    if (PasteTransparent != 0 && PasteTransparent != 1) std::abort();
     if (!Terminated(SAVEpath) || !Terminated(VPLpath)) std::abort();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "shell/Startup.h"
 #include "shell/UndoCommands.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
 #include "tools/Shapes.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,8 @@ class DispatcherTest : public ::testing::Test {
              PrevGUIregion, RepeatCounter, ClashTimer, BlinkOn, FlashingColor, colbuf, ZoomRectColCnt,
              ZoomRectCol, TempPosX, TempPosY, TempPosX2, TempPosY2, TempStartX, TempStartY, mousestartx,
              mousestarty, ShapeDrawn, ShapeRightButt, GridMode, FLIbugCol1, FLIbugCol2, FLIbugCol3,
-             PrevStartX, PrevStartY, GestureUnderWay);
+             PrevStartX, PrevStartY, GestureUnderWay, PenBrush, PasteTransparent, ClipBoardSizeX,
+             ClipBoardSizeY);
 
         DrawCol2 = Background;
         SetPictureMode(PictureMode::Hires); // before InitBmp, which fills the FLI strip in AFLI mode
@@ -68,6 +70,7 @@ class DispatcherTest : public ::testing::Test {
         DrawCol2 = 2;
         DrawMode = 0;
         PenDiameter = 4;
+        PenBrush = PasteTransparent = 0;
         DitherMode = Dither2Col = RectFill = 0;
         ClashTestMode = 0;
         GridMode = 0;
@@ -837,35 +840,71 @@ TEST_F(DispatcherTest, AWheelTurnAtTheReleaseKeepsTheGestureUntilTheLineIsDrawn)
     EXPECT_FALSE(PaintedPixels().empty());
 }
 
+// F12 makes the clipboard the pen: a press stamps it around the pointer in its own colours with the left
+// button and as its shape in drawing colour 2 with the right; F1 brings the round pen back.
+TEST_F(DispatcherTest, TheBrushStampsByTheButtonPressed) {
+    ClipBoardSizeX = 3;
+    ClipBoardSizeY = 1;
+    for (int i = 0; i < 3; i++) BmpClipBoard[i * ClipBoardColumn] = static_cast<unsigned char>(7 + i);
+    struct Case {
+        const char *what;
+        int key, buttons;
+        std::vector<int> row; // colours of pixels 59..61 of row 60 after the press
+    };
+    const Case cases[] = {
+        {"F12, left", KEY_F12, Left, {7, 8, 9}},
+        {"F12, right", KEY_F12, Right, {2, 2, 2}},
+        {"F1, left", KEY_F1, Left, {Background, 5, Background}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPicture();
+        PressKeyObject(c.key);
+        PointAtPixel(60, 60);
+        Tick(0);
+        Tick(c.buttons);
+        Tick(0);
+        EXPECT_EQ((std::vector<int>{BmpPixel(59, 60), BmpPixel(60, 60), BmpPixel(61, 60)}), c.row);
+    }
+}
+
 // The dispatcher's tick and the keys run on two threads: a stroke goes on while the keys change the tool,
-// the pen, the dither and the drawing colours through the panel's key objects. The thread sanitizer build
-// runs this and reports any access of one thread that the other does not wait for.
+// the pen (the brush too, flipped, turned and transparent), the dither and the drawing colours through the
+// panel's key objects. The thread sanitizer build runs this and reports any access of one thread that the
+// other does not wait for.
 TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
     PointAtPixel(60, 60);
     Tick(0);
-    mouse_b = Left; // held throughout: the library's mouse globals are not the ticks' to write
+    ClipBoardSizeX = 3; // a small brush, flipped and turned by the keys below
+    ClipBoardSizeY = 2;
+    std::fill_n(BmpClipBoard, 3 * ClipBoardColumn, 7);
+    Tick(Left); // the press, in the round pen: one pixel, and the stroke goes on with the button held
     std::atomic<bool> done{false};
+    std::atomic<int> ticksRun{0};
     std::thread ticks([&] {
-        // until the pen has painted around the pointer, or long enough that it plainly never will
-        for (int t = 0; t < 20000 && !done; t++) {
+        while (!done) {
             GetControls();
-            for (int x = 56; x < 64; x++)
-                for (int y = 56; y < 64; y++)
-                    if (BmpPixel(x, y) != Background) done = true;
+            ticksRun++;
             std::this_thread::yield();
         }
-        done = true;
     });
-    const int keys[] = {KEY_F1,  KEY_F11, KEY_F2, KEY_F5, KEY_OPENBRACE, KEY_CLOSEBRACE, KEY_F9,
-                        KEY_F10, KEY_F6,  KEY_F7, KEY_F8, KEY_TILDE,     KEY_F1};
-    for (int k = 0; !done; k++) {
-        PressKeyObject(keys[k % std::size(keys)]);
-        std::this_thread::yield();
-    }
+    const int keys[] = {KEY_F1, KEY_F11, KEY_F2, KEY_F5, KEY_OPENBRACE, KEY_CLOSEBRACE,
+                        KEY_F9, KEY_F10, KEY_F6, KEY_F7, KEY_F8,        KEY_F12,
+                        KEY_K,  KEY_O,   KEY_U,  KEY_U,  KEY_TILDE,     KEY_F1};
+    // whole rounds of the keys, at least two and until the ticks have run a while beside them
+    for (int round = 0; round < 2 || ticksRun < 100; round++)
+        for (int key : keys) {
+            PressKeyObject(key);
+            std::this_thread::yield();
+        }
+    done = true;
     ticks.join();
     Tick(0);
     Tick(0);
     EXPECT_FALSE(GestureUnderWay);
-    EXPECT_FALSE(PaintedPixels().empty());
+    // The pointer stood still and the button went up in the round pen: the press's pixel and nothing more.
+    EXPECT_EQ(PaintedPixels(), (Pixels{{60, 60}}));
+    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(PenBrush, 0);
 }
 } // namespace

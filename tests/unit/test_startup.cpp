@@ -7,6 +7,7 @@
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
+#include "tools/Selection.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,23 @@ TEST_F(Config, TheBudgetWashIsKept) {
     }
 }
 
+TEST_F(Config, TransparentPasteIsOnOrOffAndOffWhenMissing) {
+    struct Case {
+        const char *text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"[settings]\ntransparentpaste = 1\n", 1},   {"[settings]\ntransparentpaste = 0\n", 0},
+        {"[settings]\ntransparentpaste = 7\n", 1},   {"[settings]\ntransparentpaste = -2\n", 0},
+        {"[settings]\ntransparentpaste = yes\n", 0}, {"[settings]\ngridmode = 2\n", 0},
+    };
+    for (const Case &c : cases) {
+        PasteTransparent = 5;
+        Read(c.text);
+        EXPECT_EQ(PasteTransparent, c.expected) << c.text;
+    }
+}
+
 TEST_F(Config, AnyNonZeroAfliValueMeansOn) {
     Read("[settings]\nAFLImode = 5\n");
     EXPECT_TRUE(IsAFLI());
@@ -254,8 +272,10 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     GridMode = 2;
     SetPictureMode(PictureMode::AFLI);
     BudgetWash = true;
+    PasteTransparent = 1;
     CopyPath(SAVEpath, "pic.pxb");
     EXPECT_EQ(FileOk, WriteConfig(path.c_str()));
+    PasteTransparent = 0;
 
     const std::string text = Contents(path);
     const char *keys[] = {"gridmode = 2",
@@ -267,6 +287,7 @@ TEST_F(Config, WritesEveryKeyInOrder) {
                           "palblur = 180",
                           "brightness = 128",
                           "importmethod = 0",
+                          "transparentpaste = 1",
                           "savepath = pic.pxb",
                           "vplpath = palettes/varkel.vpl"};
     size_t last = 0;
