@@ -7,6 +7,7 @@
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 #include "tools/Selection.h"
+#include "tools/Symmetry.h"
 
 #include <allegro.h>
 
@@ -61,12 +62,12 @@ void BrushCorner(int x, int y, int &left, int &top) {
 void StampBrush(int x, int y, int shapeColour) {
     int left, top;
     BrushCorner(x, y, left, top);
-    const int width = PixelWidth(); // CarefulPixel paints a whole wide pixel from its left pixel
+    const int width = PixelWidth(); // a whole wide pixel is painted from its left pixel
     for (int i = 0; i < ClipBoardSizeX; i += width)
         for (int j = 0; j < ClipBoardSizeY; j++) {
             const unsigned char own = ClipPixel(i, j);
             if (ClipPixelLeftOut(own)) continue;
-            CarefulPixel(left + i, top + j, shapeColour == BrushOwnColours ? own : shapeColour);
+            MirroredPixel(left + i, top + j, shapeColour == BrushOwnColours ? own : shapeColour);
         }
 }
 

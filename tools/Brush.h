@@ -6,7 +6,7 @@ constexpr int BrushOwnColours = -1; ///< a stamp in the clipboard's own colours 
 /// One stamp of the brush with the clipboard's pixel (w / 2, h / 2) on picture point (x, y), in multicolour
 /// mode both rounded down to a wide pixel. Every pixel goes through the clash mode, in the clipboard's own
 /// colours or, with shapeColour 0..15, all in that colour; pixels that transparent paste leaves out are not
-/// stamped.
+/// stamped. A mirror pass of the symmetry stamps the mirror image: the flipped clipboard.
 void StampBrush(int x, int y, int shapeColour);
 /// Flips the clipboard left to right, or top to bottom; in multicolour mode by wide pixels.
 void FlipClipboard(bool topToBottom);

@@ -9,6 +9,7 @@
 #include "picture/Plotting.h"
 #include "picture/Undo.h"
 #include "tools/Brush.h"
+#include "tools/Symmetry.h"
 
 #include <allegro.h>
 
@@ -29,13 +30,14 @@ int ShapeDrawn = 0;
 int ShapeRightButt = 0;
 
 // Paints one pixel of a stamp under the dither rule: in a checkerboard mode only one phase takes the
-// colour, the other phase takes drawing colour 2 when Dither2Col is on and is left alone otherwise.
+// colour, the other phase takes drawing colour 2 when Dither2Col is on and is left alone otherwise. A
+// mirror image mirrors the checkerboard too.
 static void DitherPixel(int x, int y, unsigned char colour) {
     const bool even = (x + y) % 2 == 0;
     if (DitherMode == 0 || (DitherMode == 1) == even)
-        CarefulPixel(x, y, colour);
+        MirroredPixel(x, y, colour);
     else if (Dither2Col == 1)
-        CarefulPixel(x, y, DrawCol2);
+        MirroredPixel(x, y, DrawCol2);
 }
 
 void DrawBmpPixel(int x, int y, unsigned char colour) {
@@ -91,13 +93,14 @@ void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour, PenStamp 
 void DrawBmpData(int x, int y, unsigned char colour) {
     if (MButtBuf == MouseB) { // the stroke goes on: join the previous position
         if (x != TempPosX2 || y != TempPosY2) {
-            DrawBmpLine(TempPosX2, TempPosY2, x, y, colour);
+            const int fromX = TempPosX2, fromY = TempPosY2;
+            DrawSymmetric([&] { DrawBmpLine(fromX, fromY, x, y, colour); });
             GridDrawer(GridCol);
             PrevDrawer();
         }
     } else { // a new stroke: one undo step for all of it
         StoreUndo();
-        DrawBmpPixel(x, y, colour);
+        DrawSymmetric([&] { DrawBmpPixel(x, y, colour); });
         GridDrawer(GridCol);
         PrevDrawer();
     }
@@ -108,7 +111,8 @@ void DrawBmpData(int x, int y, unsigned char colour) {
 void LineShape() {
     StoreUndo();
     const unsigned char colour = ShapeRightButt ? DrawCol2 : DrawCol1;
-    DrawBmpLine(TempStartX, TempStartY, GetDataX(), GetDataY(), colour);
+    const int x = GetDataX(), y = GetDataY();
+    DrawSymmetric([&] { DrawBmpLine(TempStartX, TempStartY, x, y, colour); });
     GridDrawer(GridCol);
     PrevDrawer();
 }

@@ -10,6 +10,7 @@
 #include "picture/RasterConv.h"
 #include "picture/Undo.h"
 #include "tools/Pen.h"
+#include "tools/Symmetry.h"
 
 #include <allegro.h>
 
@@ -152,13 +153,28 @@ void PlotCanvasCarefully() {
 
 // Multicolour: the fill spreads over the true-size rendering, which shows wide pixels, and only the wide
 // pixels it filled take its colour.
-void FillWidePixels(unsigned char colour) {
+void FillWidePixels(int x, int y, unsigned char colour) {
     BITMAP *before = create_bitmap(FieldSizeX, FieldSizeY);
     blit(Preview, before, 0, 0, 0, 0, FieldSizeX, FieldSizeY);
-    floodfill(Preview, GetDataX(), GetDataY(), C64Palette[colour]);
-    StoreUndo();
+    floodfill(Preview, x, y, C64Palette[colour]);
     PlotDrawnWidePixels(before, Preview, colour);
     destroy_bitmap(before);
+}
+
+// One fill from picture point (x, y) over the picture as it is now; nothing from a point outside it.
+void FillFrom(int x, int y, unsigned char colour) {
+    if (x < 0 || y < 0 || x >= FieldSizeX || y >= FieldSizeY) return;
+    const unsigned char zoom = RenderTrueSize();
+    if (IsMulticolour()) {
+        FillWidePixels(x, y, colour);
+    } else {
+        floodfill(Preview, x, y, C64Palette[colour]);
+        if (ClashTestMode > 1)
+            PlotCanvasCarefully();
+        else
+            ConvBackBMP(Preview);
+    }
+    PreviewZoom = zoom;
 }
 } // namespace
 
@@ -167,12 +183,17 @@ void RectDraw() {
     const int x0 = TempStartX, y0 = TempStartY;
     const unsigned char colour = ShapeColour();
     StoreUndo();
-    if (!RectFill)
-        RectOutline(x0, y0, a, b, colour);
-    else if (NeedsPen())
-        RectFilledWithPen(x0, y0, a, b, colour);
-    else
-        DrawOnCanvas([&](BITMAP *canvas, int screenColour) { rectfill(canvas, x0, y0, a, b, screenColour); });
+    DrawSymmetric([&] {
+        if (!RectFill)
+            RectOutline(x0, y0, a, b, colour);
+        else if (NeedsPen())
+            RectFilledWithPen(x0, y0, a, b, colour);
+        else
+            DrawOnCanvas([&](BITMAP *canvas, int screenColour) {
+                rectfill(canvas, MirrorColumn(x0), MirrorRow(y0), MirrorColumn(a), MirrorRow(b),
+                         screenColour);
+            });
+    });
     Redraw();
 }
 
@@ -181,14 +202,20 @@ void CircleDraw() {
     const int r = DraggedRadius(cx, cy, GetDataX(), GetDataY());
     const unsigned char colour = ShapeColour();
     StoreUndo();
-    if (CircFill && NeedsPen())
-        CircleFilledWithPen(cx, cy, r, colour);
-    else if (CircFill)
-        DrawOnCanvas([&](BITMAP *canvas, int screenColour) { circlefill(canvas, cx, cy, r, screenColour); });
-    else if (NeedsPen() || PenDiameter > 4 || PenBrush == 1)
-        Circler(cx, cy, r, colour);
-    else
-        DrawOnCanvas([&](BITMAP *canvas, int screenColour) { circle(canvas, cx, cy, r, screenColour); });
+    DrawSymmetric([&] {
+        if (CircFill && NeedsPen())
+            CircleFilledWithPen(cx, cy, r, colour);
+        else if (CircFill)
+            DrawOnCanvas([&](BITMAP *canvas, int screenColour) {
+                circlefill(canvas, MirrorColumn(cx), MirrorRow(cy), r, screenColour);
+            });
+        else if (NeedsPen() || PenDiameter > 4 || PenBrush == 1)
+            Circler(cx, cy, r, colour);
+        else
+            DrawOnCanvas([&](BITMAP *canvas, int screenColour) {
+                circle(canvas, MirrorColumn(cx), MirrorRow(cy), r, screenColour);
+            });
+    });
     Redraw();
 }
 
@@ -204,20 +231,11 @@ void Circler(int cx, int cy, int r, unsigned char colour, PenStamp stamp) {
 
 void Filler() {
     if (MouseB == MButtBuf) return; // a held button fills once
-    const unsigned char zoom = RenderTrueSize();
     // the button this tick saw: the panel's record of it may lag behind by a pass of the dialog loop
     const unsigned char colour = (MouseB & 1) ? DrawCol1 : DrawCol2;
-    if (IsMulticolour()) {
-        FillWidePixels(colour);
-    } else {
-        floodfill(Preview, GetDataX(), GetDataY(), C64Palette[colour]);
-        StoreUndo();
-        if (ClashTestMode > 1)
-            PlotCanvasCarefully();
-        else
-            ConvBackBMP(Preview);
-    }
+    const int x = GetDataX(), y = GetDataY();
+    StoreUndo();
+    DrawSymmetric([&] { FillFrom(MirrorColumn(x), MirrorRow(y), colour); });
     GridDrawer(GridCol);
-    PreviewZoom = zoom;
     PrevDrawer();
 }
