@@ -166,13 +166,14 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_K, Flipper),
     KEYOBJ(KEY_O, Turner),
     KEYOBJ(KEY_U, ToggleTransPaste),
+    KEYOBJ(KEY_W, SymmetryKey),
     KEYOBJ(KEY_OPENBRACE, DecPenDiameter),
     KEYOBJ(KEY_CLOSEBRACE, IncPenDiameter),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 95, "the panel has 95 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 96, "the panel has 96 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

@@ -19,6 +19,7 @@
 #include "tools/Pen.h"
 #include "tools/Selection.h"
 #include "tools/Shapes.h"
+#include "tools/Symmetry.h"
 
 #include <allegro.h>
 #include <cstdlib>
@@ -351,6 +352,7 @@ void GetControls() {
         NoButton();
     }
     if (!(left || right) && !ShapeDrawn) GestureUnderWay = false; // released, and its shape drawn
+    SymmetryAxesDrawer(); // over whatever this tick drew on the view, in the flashing colour of now
 
     BuffPos();
     colbuf = FlashingColor;

@@ -2,13 +2,17 @@
 #include "shell/DrawModeCommands.h"
 
 #include "display/EditView.h"
+#include "display/Navigation.h"
 #include "shell/StatusTexts.h"
 #include "tools/Brush.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
 #include "tools/Shapes.h"
+#include "tools/Symmetry.h"
 
 #include <allegro.h>
+
+#include <string>
 
 // Shows the new tool on the tool bar and wipes an outline left by the previous one.
 static int ToolChanged() {
@@ -109,6 +113,27 @@ int Turner() {
 int ToggleTransPaste() {
     PasteTransparent = PasteTransparent == 1 ? 0 : 1;
     return ClipboardChanged();
+}
+
+// The axes go after the pixel under the pointer; nothing when the pointer is not over the picture.
+static void MoveSymmetryAxes() {
+    constexpr int ViewRegion = 0;
+    if (CheckRange() != ViewRegion) return;
+    SetSymmetryAxes(GetDataX(), GetDataY());
+    ShowNotice("Symmetry axes after X" + std::to_string(SymmetryAxisX) + " Y" +
+               std::to_string(SymmetryAxisY));
+}
+
+int SymmetryKey() {
+    if (key_shifts & KB_ALT_FLAG) {
+        MoveSymmetryAxes();
+    } else {
+        SymmetryMode = (SymmetryMode + (ShiftHeld() ? 3 : 1)) % 4; // four states in a ring
+        ShowNotice(SymmetryName());
+    }
+    GridBlitter(); // wipes the axes drawn before
+    SymmetryAxesDrawer();
+    return 0;
 }
 
 int IncPenDiameter() {

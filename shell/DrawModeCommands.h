@@ -28,6 +28,9 @@ int Flipper();
 int Turner();
 /// u: transparent paste on or off.
 int ToggleTransPaste();
+/// w: the next symmetry (off, left-right, top-bottom, four-way); with Shift the one before; with Alt its
+/// axes go after the pixel under the pointer.
+int SymmetryKey();
 /// ]: pen diameter + 4.
 int IncPenDiameter();
 /// [: pen diameter - 4.

@@ -157,6 +157,8 @@ int Help() {
         "K - flip the clipboard (SHIFT: upside down), O - turn it",
         "clockwise (SHIFT: anticlockwise), U - transparent paste:",
         "pastes and the brush leave out the clipboard's drawcolour 2",
+        "W - symmetry: off, left-right, top-bottom, four-way (SHIFT:",
+        "back); ALT+W - its axes after the pixel under the mouse",
     };
     constexpr int LineCount = sizeof lines / sizeof lines[0];
     constexpr int LinePitch = 12; // 4 pixels between the 8-pixel lines

@@ -12,6 +12,7 @@
 #include "shell/Pages.h"
 #include "shell/Recovery.h"
 #include "tools/Selection.h"
+#include "tools/Symmetry.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -261,6 +262,9 @@ void ReadConfig() {
     const int method = ReadSetting("importmethod", 0, INT32_MIN, INT32_MAX);
     ImportMethod = method >= 0 && method <= 3 ? method : 0; // a method this editor does not know: its own
     PasteTransparent = ReadSetting("transparentpaste", 0, 0, 1);
+    SymmetryMode = ReadSetting("symmetry", 0, 0, 3);
+    SymmetryAxisX = ReadSetting("symmetryaxisx", FieldSizeX / 2 - 1, 0, FieldSizeX - 1);
+    SymmetryAxisY = ReadSetting("symmetryaxisy", FieldSizeY / 2 - 1, 0, FieldSizeY - 1);
     ReadPath("savepath", SAVEpath);
     ReadPath("vplpath", VPLpath);
 }
@@ -283,6 +287,9 @@ FileStatus WriteConfig(const char *path) {
     setting("brightness", Brightness);
     setting("importmethod", ImportMethod);
     setting("transparentpaste", PasteTransparent);
+    setting("symmetry", SymmetryMode);
+    setting("symmetryaxisx", SymmetryAxisX);
+    setting("symmetryaxisy", SymmetryAxisY);
     SetConfigValue(text, "paths", "savepath", SAVEpath);
     SetConfigValue(text, "paths", "vplpath", VPLpath);
     const FileStatus status =

@@ -8,6 +8,7 @@
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
 #include "tools/Selection.h"
+#include "tools/Symmetry.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,12 @@ class Config : public ::testing::Test {
         CopyPath(SAVEpath, "untitled.pxb");
         CopyPath(VPLpath, "palettes/varkel.vpl");
     }
-    void TearDown() override { BudgetWash = false; } // the other tests draw the view without it
+    void TearDown() override { // the other tests draw without them
+        BudgetWash = false;
+        SymmetryMode = 0;
+        SymmetryAxisX = FieldSizeX / 2 - 1;
+        SymmetryAxisY = FieldSizeY / 2 - 1;
+    }
     void Read(const std::string &text) {
         UseConfigText(text);
         ReadConfig();
@@ -218,6 +224,25 @@ TEST_F(Config, TransparentPasteIsOnOrOffAndOffWhenMissing) {
     }
 }
 
+TEST_F(Config, TheSymmetryAndItsAxesAreKeptInTheirRanges) {
+    struct Case {
+        const char *text;
+        int mode, axisX, axisY;
+    };
+    const Case cases[] = {
+        {"[settings]\nsymmetry = 3\nsymmetryaxisx = 40\nsymmetryaxisy = 50\n", 3, 40, 50},
+        {"[settings]\n", 0, 159, 99}, // the centre lines
+        {"[settings]\nsymmetry = 9\nsymmetryaxisx = 500\nsymmetryaxisy = -4\n", 3, 319, 0},
+    };
+    for (const Case &c : cases) {
+        SymmetryMode = SymmetryAxisX = SymmetryAxisY = 7;
+        Read(c.text);
+        EXPECT_EQ(SymmetryMode, c.mode) << c.text;
+        EXPECT_EQ(SymmetryAxisX, c.axisX) << c.text;
+        EXPECT_EQ(SymmetryAxisY, c.axisY) << c.text;
+    }
+}
+
 TEST_F(Config, AnyNonZeroAfliValueMeansOn) {
     Read("[settings]\nAFLImode = 5\n");
     EXPECT_TRUE(IsAFLI());
@@ -273,23 +298,19 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     SetPictureMode(PictureMode::AFLI);
     BudgetWash = true;
     PasteTransparent = 1;
+    SymmetryMode = 2;
+    SymmetryAxisX = 40;
+    SymmetryAxisY = 50;
     CopyPath(SAVEpath, "pic.pxb");
     EXPECT_EQ(FileOk, WriteConfig(path.c_str()));
     PasteTransparent = 0;
 
     const std::string text = Contents(path);
-    const char *keys[] = {"gridmode = 2",
-                          "AFLImode = 1",
-                          "clashtestmode = 4",
-                          "enablebrigrid = 1",
-                          "budgetwash = 1",
-                          "CRTmode = 1",
-                          "palblur = 180",
-                          "brightness = 128",
-                          "importmethod = 0",
-                          "transparentpaste = 1",
-                          "savepath = pic.pxb",
-                          "vplpath = palettes/varkel.vpl"};
+    const char *keys[] = {"gridmode = 2",         "AFLImode = 1",       "clashtestmode = 4",
+                          "enablebrigrid = 1",    "budgetwash = 1",     "CRTmode = 1",
+                          "palblur = 180",        "brightness = 128",   "importmethod = 0",
+                          "transparentpaste = 1", "symmetry = 2",       "symmetryaxisx = 40",
+                          "symmetryaxisy = 50",   "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
     size_t last = 0;
     for (const char *key : keys) {
         const size_t at = text.find(key);

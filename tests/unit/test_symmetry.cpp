@@ -1,5 +1,5 @@
 // Symmetric drawing: the mirror points of each symmetry and axis, the tools that paint their mirror images
-// as one undo step.
+// as one undo step, and the key that steps the symmetry and moves its axes.
 #include "Headless.h"
 #include "KeptValue.h"
 
@@ -10,6 +10,7 @@
 #include "display/Preview.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
+#include "shell/DrawModeCommands.h"
 #include "shell/UndoCommands.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <utility>
@@ -295,4 +297,58 @@ TEST_F(SymmetryTest, TheFillFillsFromTheMirrorPointToo) {
     }
 }
 
+// w steps the symmetry round, Shift + w steps it back, Alt + w moves the axes after the pixel under the
+// pointer (only over the picture); the view shows the axes in the flashing colour.
+TEST_F(SymmetryTest, TheKeyStepsTheSymmetryAndMovesItsAxes) {
+    Keep(FlashingColor);
+    FlashingColor = 0xe0e0e0;
+    GridDrawer(GridCol);
+    const std::array<int, 5> forward{LeftRight, TopBottom, FourWay, Off, LeftRight};
+    for (int expected : forward) {
+        SymmetryKey();
+        EXPECT_EQ(SymmetryMode, expected);
+    }
+    key_shifts = KB_SHIFT_FLAG;
+    for (int expected : {Off, FourWay, TopBottom}) {
+        SymmetryKey();
+        EXPECT_EQ(SymmetryMode, expected);
+    }
+
+    struct Case {
+        const char *what;
+        PictureMode mode;
+        int x, y; ///< the pointer's picture pixel; x -1: a pointer beside the view
+        int axisX, axisY;
+    };
+    const Case cases[] = {
+        {"hires", PictureMode::Hires, 40, 50, 40, 50},
+        {"multicolour: after the wide pixel", PictureMode::Multicolour, 40, 51, 41, 51},
+        {"beside the view: unchanged", PictureMode::Hires, -1, 0, 41, 51},
+    };
+    key_shifts = KB_ALT_FLAG;
+    SymmetryMode = FourWay;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetPictureMode(c.mode);
+        if (c.x < 0) {
+            mouse_x = GridPosX - 5;
+            ReadMouse();
+        } else {
+            PointAt(c.x, c.y);
+        }
+        SymmetryKey();
+        EXPECT_EQ(SymmetryMode, FourWay);
+        EXPECT_EQ(SymmetryAxisX, c.axisX);
+        EXPECT_EQ(SymmetryAxisY, c.axisY);
+    }
+    // the axes lie on the screen at the left edge of column 42 and the top edge of row 52
+    const int axisX = GridPosX + GetDataScreenX(42), axisY = GridPosY + GetDataScreenY(52);
+    EXPECT_EQ(PixelAt(screen, axisX, GridPosY + 5), FlashingColor);
+    EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), FlashingColor);
+    key_shifts = 0;
+    SymmetryMode = LeftRight;
+    SymmetryKey(); // top-bottom: the vertical axis is wiped
+    EXPECT_NE(PixelAt(screen, axisX, GridPosY + 5), FlashingColor);
+    EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), FlashingColor);
+}
 } // namespace
