@@ -869,9 +869,9 @@ TEST_F(DispatcherTest, TheBrushStampsByTheButtonPressed) {
 }
 
 // The dispatcher's tick and the keys run on two threads: a stroke goes on while the keys change the tool,
-// the pen (the brush too, flipped, turned and transparent), the dither and the drawing colours through the
-// panel's key objects. The thread sanitizer build runs this and reports any access of one thread that the
-// other does not wait for.
+// the pen (the brush too, flipped, turned and transparent), the dither, the symmetry and the drawing colours
+// through the panel's key objects. The thread sanitizer build runs this and reports any access of one thread
+// that the other does not wait for.
 TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
     PointAtPixel(60, 60);
     Tick(0);
@@ -888,9 +888,10 @@ TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
             std::this_thread::yield();
         }
     });
-    const int keys[] = {KEY_F1, KEY_F11, KEY_F2, KEY_F5, KEY_OPENBRACE, KEY_CLOSEBRACE,
-                        KEY_F9, KEY_F10, KEY_F6, KEY_F7, KEY_F8,        KEY_F12,
-                        KEY_K,  KEY_O,   KEY_U,  KEY_U,  KEY_TILDE,     KEY_F1};
+    const int keys[] = {
+        KEY_F1,    KEY_F11, KEY_F2, KEY_F5,  KEY_OPENBRACE, KEY_CLOSEBRACE, KEY_F9, KEY_F10,
+        KEY_F6,    KEY_F7,  KEY_F8, KEY_F12, KEY_K,         KEY_O,          KEY_U,  KEY_U,
+        KEY_TILDE, KEY_F1,  KEY_W,  KEY_W,   KEY_W,         KEY_W}; // the symmetry once round, back to off
     // whole rounds of the keys, at least two and until the ticks have run a while beside them
     for (int round = 0; round < 2 || ticksRun < 100; round++)
         for (int key : keys) {
