@@ -439,7 +439,9 @@ HELP_LINES = ["mouse->left:colour 1, right:colour 2, middle:move, scroll:zoom",
               "F12 - brush: the clipboard is the pen (F1..F4: round pens)",
               "K - flip the clipboard (SHIFT: upside down), O - turn it",
               "clockwise (SHIFT: anticlockwise), U - transparent paste:",
-              "pastes and the brush leave out the clipboard's drawcolour 2"]
+              "pastes and the brush leave out the clipboard's drawcolour 2",
+              "W - symmetry: off, left-right, top-bottom, four-way (SHIFT:",
+              "back); ALT+W - its axes after the pixel under the mouse"]
 
 
 HELP_FG, HELP_BG = 0xFFFFFF, harness.GUI_BG  # white on the boxes' background
