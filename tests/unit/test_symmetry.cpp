@@ -236,6 +236,8 @@ TEST_F(SymmetryTest, ToolsPaintTheirMirrorImagesAsOneUndoStep) {
                              (mode == PictureMode::Hires ? ", hires" : ", multicolour") + ", symmetry " +
                              std::to_string(symmetry));
                 SetPictureMode(mode);
+                PenDiameter = 4; // the round pen of one pixel, no dither, outlines: each case sets its own
+                DitherMode = Dither2Col = RectFill = CircFill = PenBrush = 0;
                 std::fill(std::begin(BmpData), std::end(BmpData), 0);
                 SymmetryMode = Off;
                 c.draw();
@@ -243,8 +245,6 @@ TEST_F(SymmetryTest, ToolsPaintTheirMirrorImagesAsOneUndoStep) {
                 ASSERT_FALSE(alone.empty());
 
                 std::fill(std::begin(BmpData), std::end(BmpData), 0);
-                PenDiameter = 4;
-                DitherMode = Dither2Col = RectFill = CircFill = PenBrush = 0;
                 SymmetryMode = symmetry;
                 const unsigned char start = UndoPointer;
                 c.draw();
@@ -255,8 +255,6 @@ TEST_F(SymmetryTest, ToolsPaintTheirMirrorImagesAsOneUndoStep) {
                         EXPECT_EQ(BmpPixel(p.first ^ 1, p.second), colour) << p.first << "," << p.second;
                 Undoer();
                 EXPECT_TRUE(PaintedPixels().empty()) << "one undo takes back the stroke and its mirrors";
-                PenDiameter = 4;
-                DitherMode = Dither2Col = RectFill = CircFill = PenBrush = 0;
             }
 }
 
