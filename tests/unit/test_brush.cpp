@@ -79,7 +79,7 @@ void PaintPattern() {
 }
 
 // Layout of magnification 2, hires, clash mode OFF, the round pen, drawing colours 1 and 2, no buttons.
-class BrushTest : public ::testing::Test {
+class BrushTest : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
         StartHeadlessLayout(2);
@@ -107,11 +107,8 @@ class BrushTest : public ::testing::Test {
         PaintPattern();
     }
     void TearDown() override {
-        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
+        RestoreKept();
         Displaying = 0;
-    }
-    template <class... T> void Keep(T &...globals) {
-        (restore.push_back([&global = globals, value = KeptValue(globals)] { global = value; }), ...);
     }
     // The pointer on picture pixel (x, y).
     static void PointAt(int x, int y) {
@@ -124,8 +121,6 @@ class BrushTest : public ::testing::Test {
         PointAt(x, y);
         PasteMoveSelection();
     }
-
-    std::vector<std::function<void()>> restore;
 };
 
 TEST_F(BrushTest, FlipsAndTurnsMoveEveryUnitAndKeepWidePixelsWhole) {

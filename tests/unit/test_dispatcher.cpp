@@ -50,7 +50,7 @@ void ClearPicture() {
 }
 
 // Layout of magnification 4, a picture of colour 0, pen 4 without dither, clash mode OFF, no button held.
-class DispatcherTest : public ::testing::Test {
+class DispatcherTest : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
         StartHeadlessLayout(4);
@@ -92,14 +92,9 @@ class DispatcherTest : public ::testing::Test {
         PrevRightClick = 0;
     }
     void TearDown() override {
-        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
+        RestoreKept();
         InputProcessing = 0;
         PrevRightClick = 0;
-    }
-
-    // Puts globals back to their values before the test when the test ends.
-    template <class... T> void Keep(T &...globals) {
-        (restore.push_back([&global = globals, value = KeptValue(globals)] { global = value; }), ...);
     }
 
     static void Tick(int buttons) {
@@ -141,8 +136,6 @@ class DispatcherTest : public ::testing::Test {
             }
         FAIL() << "no key object for scancode " << scancode;
     }
-
-    std::vector<std::function<void()>> restore;
 };
 
 TEST_F(DispatcherTest, PollingWithoutDriversLeavesTheMouseAndKeyboardGlobalsAlone) {

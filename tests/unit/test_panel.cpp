@@ -26,7 +26,7 @@ namespace {
 constexpr int Sentinel = 0x123456; // a colour no drawing produces here
 constexpr int Redraw = D_REDRAWME | D_WANTFOCUS;
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
         StartHeadlessLayout(2); // the smallest view keeps the redraws quick
@@ -49,18 +49,13 @@ class PanelTest : public ::testing::Test {
         clear_to_color(screen, Sentinel);
     }
     void TearDown() override {
-        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
+        RestoreKept();
         key_shifts = 0;
         mouse_b = 0;
-    }
-    template <class... T> void Keep(T &...globals) {
-        (restore.push_back([&global = globals, value = KeptValue(globals)] { global = value; }), ...);
     }
     // Whether the editing view was drawn onto the screen since it was cleared.
     static bool ViewRedrawn() { return PixelAt(screen, GridPosX + 5, GridPosY + 5) != Sentinel; }
     static bool PreviewRedrawn() { return PixelAt(screen, PreviewPosX + 5, PreviewPosY + 5) != Sentinel; }
-
-    std::vector<std::function<void()>> restore;
 };
 
 TEST_F(PanelTest, TogglesStepForwardsAndBackwardsRoundTheirCycles) {

@@ -57,7 +57,7 @@ bool Inside(int x, int y, int left, int top, int w, int h) {
 }
 
 // Layout of magnification 2, the whole picture in view, clash mode OFF, drawing colours 1 and 2, no keys.
-class SelectionTest : public ::testing::Test {
+class SelectionTest : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
         StartHeadlessLayout(2); // the smallest view keeps the redraws quick
@@ -81,12 +81,8 @@ class SelectionTest : public ::testing::Test {
         PaintPattern();
     }
     void TearDown() override {
-        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
+        RestoreKept();
         Displaying = 0;
-    }
-    // Puts globals back to their values before the test when the test ends.
-    template <class... T> void Keep(T &...globals) {
-        (restore.push_back([&global = globals, value = KeptValue(globals)] { global = value; }), ...);
     }
 
     static void PaintPattern() {
@@ -106,8 +102,6 @@ class SelectionTest : public ::testing::Test {
         SelectionEndX = endX;
         SelectionEndY = endY;
     }
-
-    std::vector<std::function<void()>> restore;
 };
 
 TEST_F(SelectionTest, CopyWalksFromTheStartCornerTowardTheEndInsideThePicture) {

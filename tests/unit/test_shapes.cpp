@@ -153,7 +153,7 @@ Pixels DrawnByAllegro(const std::function<void(BITMAP *)> &draw) {
 
 // Magnification 2 from the picture's corner, a picture of colour 0 with a palette of 16 greys, pen 4
 // without dither, clash mode OFF, drawing colours 5 and 2, no button held, an empty undo ring.
-class ShapeTest : public ::testing::Test {
+class ShapeTest : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
         StartHeadlessLayout(2);
@@ -182,12 +182,7 @@ class ShapeTest : public ::testing::Test {
     }
     void TearDown() override {
         std::copy(savedPalette.begin(), savedPalette.end(), std::begin(C64Palette));
-        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
-    }
-
-    // Puts globals back to their values before the test when the test ends.
-    template <class... T> void Keep(T &...globals) {
-        (restore.push_back([&global = globals, value = KeptValue(globals)] { global = value; }), ...);
+        RestoreKept();
     }
 
     // The pointer over the middle of picture pixel (x, y), as the running tick reads it.
@@ -209,7 +204,6 @@ class ShapeTest : public ::testing::Test {
         PointAt(x, y);
     }
 
-    std::vector<std::function<void()>> restore;
     std::array<int, 16> savedPalette{};
 };
 

@@ -59,7 +59,7 @@ Colours MirrorImages(const Colours &drawn, int mode, int axisX, int axisY) {
 
 // Layout of magnification 2, an empty hires picture, clash mode OFF, the round pen, no buttons; symmetry
 // off with the axes on the centre lines.
-class SymmetryTest : public ::testing::Test {
+class SymmetryTest : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
         StartHeadlessLayout(2);
@@ -90,11 +90,8 @@ class SymmetryTest : public ::testing::Test {
         UndoPointer = UndoBase = RedoMax = 0;
     }
     void TearDown() override {
-        for (auto r = restore.rbegin(); r != restore.rend(); ++r) (*r)();
+        RestoreKept();
         Displaying = 0;
-    }
-    template <class... T> void Keep(T &...globals) {
-        (restore.push_back([&global = globals, value = KeptValue(globals)] { global = value; }), ...);
     }
     // The pointer over the middle of picture pixel (x, y), as a tick reads it.
     static void PointAt(int x, int y) {
@@ -120,8 +117,6 @@ class SymmetryTest : public ::testing::Test {
         TempStartY = y0;
         PointAt(x1, y1);
     }
-
-    std::vector<std::function<void()>> restore;
 };
 
 TEST_F(SymmetryTest, MirrorPointsOfEachSymmetryAndAxis) {
