@@ -1,11 +1,12 @@
 """The spare page: j swaps it in with an undo history of its own, a killed editor brings both pages back
-with the one question, and the quit question names an unsaved spare page."""
+with the one question, Shift+j copies the current page onto it after asking, and the quit question names an
+unsaved spare page."""
 
 import os
 
 import harness
 from harness import wait_for
-from test_files import alert_only, in_colours, picture_with, view_picture
+from test_files import alert_only, in_colours, no_box, picture_with, view_picture
 from test_palette_png import alert_says
 from test_panel import read_text
 from test_recovery import RecoveryTest
@@ -47,6 +48,14 @@ class Pages(RecoveryTest):
         s.wait_drawn()
         self.wait_view(first, "page 1 recovered")
         self.swap(second, 2, "page 2 recovered")
+
+        s.key("j", ["shift"])
+        screen = s.wait_screen(alert_only, what="the question before the unsaved spare page is replaced")
+        self.assertTrue(alert_says(screen, "Replace the spare page?"),
+                        "the question is not asked (screen saved in %s)" % s.save_failure_screenshot())
+        s.key("y")
+        s.wait_screen(no_box, what="the question to close")
+        self.swap(second, 1, "the spare page, now a copy of page 2")
 
         s.move_away()
         s.key("Escape")
