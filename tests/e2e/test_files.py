@@ -255,7 +255,8 @@ class FileTest(EditorTest):
     def start(self, args=(), folder=None, drawn=True):
         self.session = Session(*self.desktop, args=args, folder=folder, drawn=drawn)
         self.addCleanup(self.session.close)
-        self.assertEqual(self.session.geometry(), WINDOW)
+        # On a busy machine the window may be found before the editor has given it its size.
+        wait_for(lambda: self.session.geometry() == WINDOW, what="the window at %d x %d" % WINDOW)
         self.session.move_away()
         return self.session
 
