@@ -1,5 +1,6 @@
 #include "picture/BestPair.h"
 
+#include "picture/Budget.h"
 #include "picture/Picture.h"
 
 #include <allegro.h>
@@ -91,16 +92,6 @@ void ReadColours(BITMAP *image, Colours &colours) {
                     Mix(colours.paletteLight[i], colours.paletteLight[j], static_cast<float>(k) / MixSteps));
 }
 
-// Rows of a unit: a cell's eight, a slice's one in AFLI mode.
-int UnitRows() {
-    return IsAFLI() ? 1 : ChrSizeY;
-}
-
-// Number of the unit of `rows` rows holding pixel (x, y), counting row by row.
-int UnitOf(int x, int y, int rows) {
-    return y / rows * NoOfChrX + x / ChrSizeX;
-}
-
 // Sum over a unit's n pixels of the nearer of two colours' differences p[k] and q[k]; a sum per pixel column
 // first, which the compiler keeps in one vector.
 float NearerSum(const float *p, const float *q, int n) {
@@ -139,13 +130,18 @@ Pair StripPair(int x0) {
     return {15, static_cast<unsigned char>(ShownColour(x0, 0) & 15)};
 }
 
-// Each unit's pair, numbered as UnitOf counts.
-std::vector<Pair> ChoosePairs(const Colours &colours, int rows) {
+// The pair of each chosen unit, numbered as UnitOf counts; the others' are not worked out.
+std::vector<Pair> ChoosePairs(const Colours &colours, const UnitSet &units) {
+    const int rows = UnitRows();
     std::vector<Pair> pairs;
     for (int y0 = 0; y0 < FieldSizeY; y0 += rows)
         for (int x0 = 0; x0 < FieldSizeX; x0 += ChrSizeX)
-            pairs.push_back(IsAFLI() && x0 < FLIstripWidth ? StripPair(x0)
-                                                           : BestPairOf(colours, x0, y0, rows));
+            if (!units[UnitOf(x0, y0)])
+                pairs.push_back({0, 0});
+            else if (IsAFLI() && x0 < FLIstripWidth)
+                pairs.push_back(StripPair(x0));
+            else
+                pairs.push_back(BestPairOf(colours, x0, y0, rows));
     return pairs;
 }
 
@@ -217,12 +213,14 @@ class Diffusion {
     std::vector<LinearRGB> nextRow = thisRow;
 };
 
-// Draws every visible pixel from its unit's pair as the dither says.
-void DrawPixels(const Colours &colours, const std::vector<Pair> &pairs, int rows, Dither dither) {
+// Draws every visible pixel of the chosen units from its unit's pair as the dither says.
+void DrawPixels(const Colours &colours, const std::vector<Pair> &pairs, const UnitSet &units, Dither dither) {
     Diffusion diffusion;
     for (int y = 0; y < FieldSizeY; y++) {
         for (int x = 0; x < FieldSizeX; x++) {
-            const Pair pair = pairs[UnitOf(x, y, rows)];
+            const int unit = UnitOf(x, y);
+            if (!units[unit]) continue; // what diffusion passes to it is dropped
+            const Pair pair = pairs[unit];
             const int i = y * FieldSizeX + x;
             switch (dither) {
             case Dither::None:
@@ -309,12 +307,13 @@ int ChooseBackground(const std::vector<CellChoice> &choices, int background) {
     return static_cast<int>(std::min_element(total, total + 16) - total);
 }
 
-// Each cell's colours under the best B, cells counted row by row; sets BackgroundCol.
-std::vector<ColourSet> ChooseColourSets(const Colours &colours, int background) {
+// Each chosen cell's colours under the best B, cells counted row by row; sets BackgroundCol. A cell not
+// chosen costs nothing under any B.
+std::vector<ColourSet> ChooseColourSets(const Colours &colours, int background, const UnitSet &units) {
     std::vector<CellChoice> choices;
     for (int y0 = 0; y0 < FieldSizeY; y0 += ChrSizeY)
         for (int x0 = 0; x0 < FieldSizeX; x0 += ChrSizeX)
-            choices.push_back(ChooseCellColours(colours, x0, y0));
+            choices.push_back(units[UnitOf(x0, y0)] ? ChooseCellColours(colours, x0, y0) : CellChoice{});
     BackgroundCol = static_cast<unsigned char>(ChooseBackground(choices, background));
     std::vector<ColourSet> sets;
     for (const CellChoice &choice : choices) {
@@ -352,13 +351,17 @@ MixChoice NearestMix(const Colours &colours, const ColourSet &set, const LabColo
     return {pair, FirstLeast(MixSteps + 1, [&](int k) { return WideDifference(left, right, mixes[k]); })};
 }
 
-// Draws every wide pixel from its cell's set as the dither says: the nearest colour, or the nearest mix of
-// two of the set drawn by the 4 x 4 pattern (on the wide pixels' grid) or by error diffusion.
-void DrawWidePixels(const Colours &colours, const std::vector<ColourSet> &sets, Dither dither) {
+// Draws every wide pixel of the chosen cells from its cell's set as the dither says: the nearest colour, or
+// the nearest mix of two of the set drawn by the 4 x 4 pattern (on the wide pixels' grid) or by error
+// diffusion.
+void DrawWidePixels(const Colours &colours, const std::vector<ColourSet> &sets, const UnitSet &units,
+                    Dither dither) {
     Diffusion diffusion;
     for (int y = 0; y < FieldSizeY; y++) {
         for (int x = 0; x < FieldSizeX; x += 2) {
-            const ColourSet &set = sets[UnitOf(x, y, ChrSizeY)];
+            const int cell = UnitOf(x, y);
+            if (!units[cell]) continue; // what diffusion passes to it is dropped
+            const ColourSet &set = sets[cell];
             const LabColour &left = colours.lab[y * FieldSizeX + x], &right = (&left)[1];
             const int wide = x / 2;
             unsigned char colour = 0;
@@ -415,15 +418,14 @@ bool DitherFromName(const char *name, Dither &dither) {
     return false;
 }
 
-void ConvBestPair(BITMAP *image, Dither dither) {
+void ConvBestPair(BITMAP *image, Dither dither, const UnitSet &units) {
     Colours colours;
     ReadColours(image, colours);
-    const int rows = UnitRows();
-    DrawPixels(colours, ChoosePairs(colours, rows), rows, dither);
+    DrawPixels(colours, ChoosePairs(colours, units), units, dither);
 }
 
-void ConvBestMulticolour(BITMAP *image, Dither dither, int background) {
+void ConvBestMulticolour(BITMAP *image, Dither dither, int background, const UnitSet &units) {
     Colours colours;
     ReadColours(image, colours);
-    DrawWidePixels(colours, ChooseColourSets(colours, background), dither);
+    DrawWidePixels(colours, ChooseColourSets(colours, background, units), units, dither);
 }

@@ -3,6 +3,8 @@
 // CIE L*a*b* (CIE76).
 #pragma once
 
+#include "picture/Budget.h"
+
 struct BITMAP;
 
 /// A colour in linear-light sRGB, each channel 0..1.
@@ -39,12 +41,13 @@ bool DitherFromName(const char *name, Dither &dither);
 /// The dither then draws each pixel from its unit's pair. In AFLI mode a slice in the FLI strip draws from
 /// light grey (15) and the strip colour shown there (as its own index). Every visible pixel is written and
 /// nothing else (the clash counts are not refreshed): the result has at most two colours per cell (per slice)
-/// whatever the clash mode.
-void ConvBestPair(BITMAP *image, Dither dither);
+/// whatever the clash mode. Only the chosen units are worked out and written; diffusion runs over them alone.
+void ConvBestPair(BITMAP *image, Dither dither, const UnitSet &units = AllUnits());
 /// Converts the raster's top-left 320 x 200 pixels (white beyond its edges) into the picture in multicolour.
 /// A wide pixel's difference to a colour is its left pixel's plus its right pixel's. B (BackgroundCol is set
 /// to it) and each cell's three other colours are those of least summed difference over all wide pixels, the
 /// exhaustive optimum: B is searched over all 16 colours unless `background` is one of them. Each wide pixel
 /// then takes the nearest of its cell's colours, or with a dither the nearest mix of two of them drawn as in
-/// hires. Every visible pixel is written and nothing else.
-void ConvBestMulticolour(BITMAP *image, Dither dither, int background);
+/// hires. Every visible pixel is written and nothing else. Only the chosen cells are worked out and written
+/// (and weigh in the choice of B); diffusion runs over them alone.
+void ConvBestMulticolour(BITMAP *image, Dither dither, int background, const UnitSet &units = AllUnits());

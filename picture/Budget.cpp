@@ -79,6 +79,41 @@ void UnitCentre(int u, int &x, int &y) {
     y = IsAFLI() ? u / NoOfChrX : u / NoOfChrX * ChrSizeY + ChrSizeY / 2;
 }
 
+int UnitRows() {
+    return IsAFLI() ? 1 : ChrSizeY;
+}
+
+UnitSet AllUnits() {
+    return UnitSet(UnitCount(), true);
+}
+
+UnitSet UnitsTouching(int x0, int y0, int x1, int y1) {
+    const int left = std::clamp(std::min(x0, x1), 0, FieldSizeX - 1),
+              right = std::clamp(std::max(x0, x1), 0, FieldSizeX - 1);
+    const int top = std::clamp(std::min(y0, y1), 0, FieldSizeY - 1),
+              bottom = std::clamp(std::max(y0, y1), 0, FieldSizeY - 1);
+    UnitSet units(UnitCount(), false);
+    for (int y = top; y <= bottom; y++)
+        for (int x = left; x <= right; x += ChrSizeX - x % ChrSizeX) units[UnitOf(x, y)] = true;
+    return units;
+}
+
+UnitSet ClashingUnits(const UnitSet &units) {
+    UnitSet clashing(units.size(), false);
+    for (int u = 0; u < static_cast<int>(units.size()); u++) {
+        if (!units[u]) continue;
+        int x, y;
+        UnitCentre(u, x, y);
+        ConvertCell(x / ChrSizeX + y / ChrSizeY * NoOfChrX);
+        clashing[u] = CountedClash(x, y);
+    }
+    return clashing;
+}
+
+int UnitsChosen(const UnitSet &units) {
+    return static_cast<int>(std::count(units.begin(), units.end(), true));
+}
+
 void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1) {
     for (int row = y0 / ChrSizeY; row <= y1 / ChrSizeY; row++)
         for (int column = x0 / ChrSizeX; column <= x1 / ChrSizeX; column++) {

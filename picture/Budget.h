@@ -4,6 +4,8 @@
 
 #include "picture/Picture.h"
 
+#include <vector>
+
 constexpr int BrokenRule = -1;                            ///< the room of a unit that breaks the rule
 constexpr int NoOfUnits = NoOfChrX * NoOfChrY * ChrSizeY; ///< room for one entry per slice of every cell
 
@@ -13,6 +15,19 @@ int UnitCount();
 int UnitOf(int x, int y);
 /// The picture pixel at the middle of unit u.
 void UnitCentre(int u, int &x, int &y);
+/// Pixel rows of a unit: a cell's eight, a slice's one in AFLI mode.
+int UnitRows();
+
+/// A choice of units of the current mode: one flag per unit, numbered as UnitOf counts.
+using UnitSet = std::vector<bool>;
+/// Every unit.
+UnitSet AllUnits();
+/// The units holding any pixel of the rectangle between two corners, each clamped into the picture.
+UnitSet UnitsTouching(int x0, int y0, int x1, int y1);
+/// Of the chosen units, those that break the rule; the colour counts of their cells are refreshed first.
+UnitSet ClashingUnits(const UnitSet &units);
+/// How many units are chosen.
+int UnitsChosen(const UnitSet &units);
 
 /// Refreshes the clash counts of the cells that hold pixels (x0, y0) to (x1, y1) and gives each of their
 /// units the number of colours it may still take (hires and AFLI: 1 or 0, multicolour: 0 to 3; the FLI

@@ -30,6 +30,7 @@ int ClashTestMode = 4;
 
 int ActChar = 0;
 int ActChrBuf = 0;
+int ActLine = 0;
 
 void InitBmp() {
     for (int x = 0; x < BmpColumns; x++) {

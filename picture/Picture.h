@@ -47,6 +47,7 @@ extern int ClashTestMode;    ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 
 
 extern int ActChar;   ///< cell index under the pointer (last one over the editing view)
 extern int ActChrBuf; ///< ActChar at the previous tick
+extern int ActLine;   ///< pixel row in the active cell under the pointer (its AFLI slice)
 
 /// Whether two colours are allowed per 8x1 slice instead of per cell.
 inline bool IsAFLI() {

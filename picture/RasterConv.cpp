@@ -1,10 +1,12 @@
 #include "picture/RasterConv.h"
 
 #include "picture/BestPair.h"
+#include "picture/Budget.h"
 #include "picture/Picture.h"
 #include "picture/Plotting.h"
 
 #include <allegro.h>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -37,16 +39,40 @@ int WideColour(BITMAP *bitmap, int x, int y) {
     return mean;
 }
 
-// Writes the nearest palette colour of every raster pixel (in multicolour mode of every wide pixel)
-// through the given plotter, column by column.
-void PlotRaster(BITMAP *bitmap, void (*plot)(const int &, const int &, unsigned char)) {
+// Writes the nearest palette colour of every raster pixel (in multicolour mode of every wide pixel) of the
+// chosen units through the given plotter, column by column.
+void PlotRaster(BITMAP *bitmap, void (*plot)(const int &, const int &, unsigned char), const UnitSet &units) {
     for (int x = 0; x < FieldSizeX; x += IsMulticolour() ? 2 : 1)
         for (int y = 0; y < FieldSizeY; y++) {
+            if (!units[UnitOf(x, y)]) continue;
             const unsigned char colour =
                 NearestPaletteColour(IsMulticolour() ? WideColour(bitmap, x, y) : RasterColour(bitmap, x, y));
             plot(x, y, colour);
             if (IsMulticolour() && plot == PlainPixel) plot(x + 1, y, colour);
         }
+}
+
+// The chosen units as a new picture has them: drawing colour 2 (the FLI strip 15 in AFLI mode), and the
+// colour counts of their cells 0.
+void ClearUnits(const UnitSet &units) {
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) {
+            if (!units[UnitOf(x, y)]) continue;
+            BmpPixel(x, y) = IsAFLI() && x < FLIstripWidth ? 15 : DrawCol2.load();
+            const int cell = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+            std::fill_n(&ClashCnt[cell * 8], ChrSizeY, 0);
+        }
+}
+
+// A raster of the picture as the screen shows it, in the palette in force.
+BITMAP *ShownRaster() {
+    BITMAP *raster = create_bitmap_ex(24, FieldSizeX, FieldSizeY);
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) {
+            const int rgb = C64Palette[ShownColour(x, BmpPixel(x, y)) & 15];
+            putpixel(raster, x, y, makecol24(rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+        }
+    return raster;
 }
 } // namespace
 
@@ -71,25 +97,40 @@ unsigned char GetMatchCol(int colour) {
     return NearestPaletteColour(getr24(colour) << 16 | getg24(colour) << 8 | getb24(colour));
 }
 
-void ConvBackBMP(BITMAP *bitmap) {
+void ConvBackBMP(BITMAP *bitmap, const UnitSet &units) {
     if (ClashTestMode <= 1) {
-        PlotRaster(bitmap, PlainPixel);
+        PlotRaster(bitmap, PlainPixel, units);
         return;
     }
     // The strict modes all convert as SET: a colour a cell cannot take replaces the one it lands on.
     const int savedMode = ClashTestMode;
     ClashTestMode = 4;
-    InitBmp();
-    PlotRaster(bitmap, CarefulPixel);
+    if (UnitsChosen(units) == UnitCount())
+        InitBmp(); // a new picture, its margin too
+    else
+        ClearUnits(units);
+    PlotRaster(bitmap, CarefulPixel, units);
     ClashTestMode = savedMode;
 }
 
-void ConvImage(BITMAP *image) {
-    const Dither dither = static_cast<Dither>(ImportMethod - 1); // methods 1..3: none, ordered, diffusion
+Dither ImportDither() {
+    return ImportMethod <= 1 ? Dither::None : static_cast<Dither>(ImportMethod - 1);
+}
+
+void ConvImage(BITMAP *image, const UnitSet &units, int background) {
     if (ImportMethod == 0)
-        ConvBackBMP(image);
+        ConvBackBMP(image, units);
     else if (IsMulticolour())
-        ConvBestMulticolour(image, dither, ImportBackground);
+        ConvBestMulticolour(image, ImportDither(), background, units);
     else
-        ConvBestPair(image, dither);
+        ConvBestPair(image, ImportDither(), units);
+}
+
+void FitUnits(const UnitSet &units) {
+    BITMAP *shown = ShownRaster();
+    if (IsMulticolour())
+        ConvBestMulticolour(shown, ImportDither(), BackgroundCol, units);
+    else
+        ConvBestPair(shown, ImportDither(), units);
+    destroy_bitmap(shown);
 }

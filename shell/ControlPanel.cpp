@@ -10,6 +10,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/DrawModeCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/FitCommands.h"
 #include "shell/Pages.h"
 #include "shell/PanelCommands.h"
 #include "shell/Startup.h"
@@ -167,13 +168,14 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_O, Turner),
     KEYOBJ(KEY_U, ToggleTransPaste),
     KEYOBJ(KEY_W, SymmetryKey),
+    KEYOBJ(KEY_EQUALS, EqualsKey),
     KEYOBJ(KEY_OPENBRACE, DecPenDiameter),
     KEYOBJ(KEY_CLOSEBRACE, IncPenDiameter),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 96, "the panel has 96 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 97, "the panel has 97 objects");
 
 int my_button_proc(int msg, DIALOG *d, int c) {
     if (mouse_b & 2)

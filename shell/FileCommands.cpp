@@ -72,7 +72,7 @@ FileStatus ImportImage(const char *path, bool png) {
     ExeCaption[0] = '\0';
     StoreUndo();
     ConversionNotice();
-    ConvImage(image);
+    ConvImage(image, AllUnits(), ImportBackground);
     destroy_bitmap(image);
     BorderCol = DefaultBorderCol;
     BorderDrawer();

@@ -177,6 +177,7 @@ void CalcActChar() {
     if (CheckRange() != 0) return; // the last cell under the pointer stays the active one
     const int column = GetDataX() / ChrSizeX, row = GetDataY() / ChrSizeY;
     ActChar = column + row * NoOfChrX;
+    ActLine = GetDataY() % ChrSizeY;
     if (ActChar != ActChrBuf) {
         // the cell index is also its offset in C64 screen memory
         textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 42, TextCol, StatusBGCol,
@@ -213,8 +214,8 @@ void DrawFileName() {
     }
     if (!notice.empty() || !inspector.empty() || !warning.empty()) return;
     // The toggles stand left of the name: the page follows it, the name cut to fit the window.
-    textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "%-18.18s Page %d%24s", name,
-                  CurrentPage, "");
+    textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "%-18.18s Page %d%24s",
+                  name, CurrentPage, "");
 }
 
 // A line of the status texts, cut or padded to its width; withdrawn (in the window's colour) when empty.

@@ -1,0 +1,54 @@
+#include "shell/FitCommands.h"
+
+#include "display/EditView.h"
+#include "display/Preview.h"
+#include "picture/Conversion.h"
+#include "picture/Picture.h"
+#include "picture/RasterConv.h"
+#include "picture/Undo.h"
+#include "shell/StatusTexts.h"
+#include "tools/Pen.h"
+#include "tools/Selection.h"
+
+#include <allegro.h>
+
+#include <string>
+
+namespace {
+constexpr int SelectionTool = 5; // DrawMode of the selection
+
+// "12 cells", "1 slice": units counted by the mode's name for them.
+std::string UnitsText(int n) {
+    return std::to_string(n) + (IsAFLI() ? " slice" : " cell") + (n == 1 ? "" : "s");
+}
+
+// The picture changed in the pointed units: the colour counts, the view and the preview follow.
+void ShowConverted() {
+    DetectClashes();
+    GridDrawer(GridCol);
+    PrevDrawer();
+}
+} // namespace
+
+UnitSet PointedUnits() {
+    if (DrawMode == SelectionTool)
+        return UnitsTouching(SelectionStartX, SelectionStartY, SelectionEndX, SelectionEndY);
+    const int x = SelChrPosX(ActChar), y = SelChrPosY(ActChar) + ActLine;
+    return UnitsTouching(x, y, x, y);
+}
+
+void FitPointed() {
+    const UnitSet clashing = ClashingUnits(PointedUnits());
+    const int fitted = UnitsChosen(clashing);
+    if (fitted > 0) {
+        StoreUndo();
+        FitUnits(clashing);
+        ShowConverted();
+    }
+    ShowNotice("Fitted " + UnitsText(fitted));
+}
+
+int EqualsKey() {
+    FitPointed();
+    return D_O_K;
+}
