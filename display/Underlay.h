@@ -6,14 +6,14 @@
 
 #include <atomic>
 
-extern BITMAP *UnderlayImage;           ///< the tracing underlay: 320 x 200 at the screen's depth, or null
+extern BITMAP *UnderlayImage;            ///< the tracing underlay: 320 x 200 at the screen's depth, or null
 extern std::atomic<int> UnderlayOpacity; ///< 0..3: hidden, 25%, 50%, 75%
 
 /// Makes UnderlayImage from an image as the image import reads it: its top-left 320 x 200 pixels, white
 /// beyond its edges; null clears it. The image stays the caller's.
 void SetUnderlay(BITMAP *image);
-/// The underlay's pixel (x, y) of the picture as 0xRRGGBB; there must be an underlay. Inline: the editing view
-/// reads every pixel at each redraw.
+/// The underlay's pixel (x, y) of the picture as 0xRRGGBB; there must be an underlay. Inline: the editing
+/// view reads every pixel at each redraw.
 inline int UnderlayColour(int x, int y) {
     const unsigned char *p = UnderlayImage->line[y] + 3 * x; // B, G, R as the screen lays out 0xRRGGBB
     return p[0] | p[1] << 8 | p[2] << 16;

@@ -118,7 +118,8 @@ TEST_F(Underlay, AFileThatCannotBeReadLeavesTheUnderlayAsItWas) {
         std::string path;
         FileStatus status;
     };
-    const Case cases[] = {{broken, FileTooShort}, {text, FileNotDecoded}, {dir / "missing.bmp", FileCannotOpen}};
+    const Case cases[] = {
+        {broken, FileTooShort}, {text, FileNotDecoded}, {dir / "missing.bmp", FileCannotOpen}};
     for (const Case &c : cases) {
         EXPECT_EQ(c.status, ReadUnderlay(c.path.c_str())) << c.path;
         EXPECT_EQ(UnderlayImage, before) << c.path;
