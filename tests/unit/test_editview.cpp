@@ -522,7 +522,8 @@ TEST_F(EditView, TheUnderlayIsBlendedOverThePixelsUnderTheGrid) {
 
 TEST_F(EditView, TheUnderlayCoversTelevisionQuartersAndSquaresBesideOutlines) {
     Keep<std::atomic<int>> keepOpacity{UnderlayOpacity};
-    UnderlayOf(0x2060A0, FieldSizeX, FieldSizeY);
+    constexpr int Under = 0x2060A0;
+    UnderlayOf(Under, FieldSizeX, FieldSizeY);
     BmpPixel(1, 1) = 2;
     BmpPixel(2, 1) = 6;
     for (int x = 8; x < 16; x++)
@@ -530,13 +531,15 @@ TEST_F(EditView, TheUnderlayCoversTelevisionQuartersAndSquaresBesideOutlines) {
     ClashCnt[1 * 8] = 3;
     struct Case {
         const char *what;
-        int crtMode, clashMode, blink;
+        int crtMode, clashMode, blink, brightness;
         int x0, y0, x1, y1; // a square's inside in DrawGrid
     };
     const Case cases[] = {
-        {"the four quarters of pixel (1, 1)", 2, 0, 0, 4, 4, 7, 7},
-        {"a marked pixel, (9, 1)", 0, 1, 1, 37, 5, 39, 7},
-        {"the pixel (16, 1) drawn again after the outline left of it", 0, 1, 1, 65, 5, 67, 7},
+        {"the four quarters of pixel (1, 1)", 2, 0, 0, 128, 4, 4, 7, 7},
+        {"a marked pixel, (9, 1)", 0, 1, 1, 128, 37, 5, 39, 7},
+        {"the pixel (16, 1) drawn again after the outline left of it", 0, 1, 1, 128, 65, 5, 67, 7},
+        {"the brightness slider's white fill over the underlay too", 0, 0, 0, 220, 4, 4, 7, 7},
+        {"and its black fill", 2, 0, 0, 30, 4, 4, 7, 7},
     };
     BITMAP *plain = create_bitmap(GridSizeX, GridSizeY);
     for (const Case &c : cases) {
@@ -544,16 +547,24 @@ TEST_F(EditView, TheUnderlayCoversTelevisionQuartersAndSquaresBesideOutlines) {
         CRTmode = c.crtMode;
         ClashTestMode = c.clashMode;
         BlinkOn = c.blink;
+        Brightness = c.brightness;
         UnderlayOpacity = 0;
         Draw(4);
         blit(DrawGrid, plain, 0, 0, 0, 0, GridSizeX, GridSizeY);
         UnderlayOpacity = 3;
         Draw(4);
+        const int over = BrightnessShade(Under); // the fill covers the whole view, underlay and all
         for (int y = c.y0; y <= c.y1; y++)
             for (int x = c.x0; x <= c.x1; x++)
-                EXPECT_EQ(PixelAt(DrawGrid, x, y), UnderlayBlend(PixelAt(plain, x, y), 0x2060A0, 3))
+                EXPECT_EQ(PixelAt(DrawGrid, x, y), UnderlayBlend(PixelAt(plain, x, y), over, 3))
                     << "(" << x << ", " << y << ")";
     }
+    EXPECT_NE(BrightnessShade(Under), Under) << "the fill changes the underlay's colour";
+    Brightness = 128;
+    CRTmode = 0;
+    ClashTestMode = 1;
+    BlinkOn = 1;
+    Draw(4);
     EXPECT_TRUE(RectIs(DrawGrid, 36, 4, 39, 4, Outline)) << "the outline lies over the underlay";
     destroy_bitmap(plain);
     SetUnderlay(nullptr);
