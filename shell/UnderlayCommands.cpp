@@ -82,6 +82,8 @@ std::string UnderlayText() {
 }
 
 void OpenStartUnderlay() {
-    if (UnderlayPath[0] && ReadUnderlay(UnderlayPath) == FileOk) return;
+    char path[PathSize]; // ReadUnderlay copies the path it reads into UnderlayPath
+    CopyPath(path, UnderlayPath);
+    if (path[0] && ReadUnderlay(path) == FileOk) return;
     UnderlayPath[0] = '\0'; // the next start does not look for it again
 }
