@@ -5,6 +5,7 @@
 #include "display/Layout.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
+#include "display/Underlay.h"
 #include "files/FileStatus.h"
 #include "picture/Picture.h"
 #include "shell/ControlPanel.h"
@@ -15,6 +16,7 @@
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 #include "shell/StatusTexts.h"
+#include "shell/UnderlayCommands.h"
 #include "tools/Selection.h"
 
 #include <X11/Xlib.h>
@@ -88,6 +90,7 @@ static void ShutDown() {
         ConfigAlert("Cannot write", written, "The settings of this session are lost.");
     show_mouse(nullptr);
     DestroyBitmaps();
+    SetUnderlay(nullptr);
     shutdown_dialog(player); // its result is the object that closed the panel, not an exit status
 }
 
@@ -138,6 +141,7 @@ int main(int argc, char *argv[]) {
     ClearSparePage();
     if (restore) RestoreRecovery();
     CopyCutSelection(); // the clipboard starts with the whole picture
+    OpenStartUnderlay();
 
     BorderDrawer();
     GridDrawer(GridCol);

@@ -4,6 +4,7 @@
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
+#include "display/Underlay.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
 
@@ -43,6 +44,23 @@ void BM_GridDrawer(benchmark::State &state) {
     for (auto _ : state) GridDrawer(GridCol);
     BudgetWash = false;
 }
+
+// Arguments: magnification, CRT mode, underlay opacity (0: no underlay). The underlay costs one blend a
+// square (four in the television look); at magnification 4 it should cost at most half a redraw more.
+void BM_GridDrawerUnderlay(benchmark::State &state) {
+    SetUpView(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int opacity = static_cast<int>(state.range(2));
+    BITMAP *image = create_bitmap_ex(24, FieldSizeX, FieldSizeY);
+    for (int y = 0; y < FieldSizeY; y++)
+        for (int x = 0; x < FieldSizeX; x++)
+            putpixel(image, x, y, (x & 0xFF) << 16 | y << 8 | ((x ^ y) & 0xFF));
+    SetUnderlay(opacity ? image : nullptr);
+    destroy_bitmap(image);
+    UnderlayOpacity = opacity;
+    for (auto _ : state) GridDrawer(GridCol);
+    SetUnderlay(nullptr);
+    UnderlayOpacity = 0;
+}
 } // namespace
 
 BENCHMARK(BM_ClearDrawGrid)->Unit(benchmark::kMicrosecond);
@@ -54,5 +72,12 @@ BENCHMARK(BM_GridDrawer)
     ->Args({8, 2, 0})
     ->Args({32, 0, 0})
     ->Args({32, 0, 1})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridDrawerUnderlay)
+    ->Args({4, 0, 0})
+    ->Args({4, 0, 2})
+    ->Args({4, 2, 0})
+    ->Args({4, 2, 2})
+    ->Args({32, 0, 2})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

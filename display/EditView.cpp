@@ -3,6 +3,7 @@
 #include "display/Blend.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
+#include "display/Underlay.h"
 #include "picture/Budget.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
@@ -112,11 +113,15 @@ struct Style {
     int m, h, s; // square size; the television look splits it at column h and row s
     bool emulated, testing, outlining;
     const signed char *rooms; // every unit's room while the budget wash is on, else null
+    int underlay;             // the underlay's opacity in quarters, 0 when none is shown
+    bool brightened;          // the brightness slider's fill is drawn
 };
 
 Style WorkOutStyle(const signed char *rooms) {
     Style style;
     style.rooms = rooms;
+    style.underlay = UnderlayImage ? UnderlayOpacity.load() : 0;
+    style.brightened = BrightnessAlpha() != 0;
     style.m = MagnifyFactor;
     style.emulated = (CRTmode == 2 || CRTmode == 3) && style.m <= CRTemu_treshold;
     style.h = style.emulated ? (style.m + 1) / 2 : style.m;
@@ -192,6 +197,25 @@ inline Square SquareOf(int x, int y, int previous, const Style &style, const Sha
     return {fill, fill, fill, fill, marked && style.outlining};
 }
 
+// The square with the underlay's pixel (x, y) over its colours, which `blended` then holds; as it was while
+// no underlay is shown and on the margin beyond the picture. The brightness slider's fill lies over the
+// underlay as over the picture.
+Square Underlaid(const Square &square, int x, int y, const Style &style, Four blended[4]) {
+    if (!style.underlay || x >= FieldSizeX || y >= FieldSizeY) return square;
+    int over = UnderlayColour(x, y);
+    if (style.brightened) over = BrightnessShade(over);
+    const auto blend = [over, &style](const Four *quarter, Four &into) {
+        into = FourOf(UnderlayBlend(ColourOf(quarter), over, style.underlay));
+        return &into;
+    };
+    if (square.topLeft == square.bottomRight) { // plain or marked: one colour (a television square has four)
+        const Four *all = blend(square.topLeft, blended[0]);
+        return {all, all, all, all, square.outlined};
+    }
+    return {blend(square.topLeft, blended[0]), blend(square.topRight, blended[1]),
+            blend(square.bottomLeft, blended[2]), blend(square.bottomRight, blended[3]), square.outlined};
+}
+
 void DrawSquare(BITMAP *bitmap, const Square &square, int x0, int y0, const Style &style) {
     const int m = style.m, h = style.h, s = style.s;
     FillRows(bitmap, x0, x0 + h, x0 + m, y0, y0 + s, ColourOf(square.topLeft), ColourOf(square.topRight));
@@ -219,8 +243,9 @@ bool RenderRow(SquareLines &lines, int y, const Style style, const Shades &shade
     unsigned char *upper = lines.upper.data(), *lower = lines.lower.data();
     bool outlined = false;
     int previous = 16;
+    Four blended[4];
     for (int x = GridInPosX, x0 = 0; x < GridInPosX + lines.columns; x++, x0 += style.m) {
-        const Square square = SquareOf(x, y, previous, style, shades);
+        const Square square = Underlaid(SquareOf(x, y, previous, style, shades), x, y, style, blended);
         FillLineRun(upper, x0, x0 + style.h, square.topLeft);
         FillLineRun(upper, x0 + style.h, x0 + style.m, square.topRight);
         if (style.s < style.m) {
@@ -249,7 +274,9 @@ void DrawOutlines(int y, int y0, int columns, const Style &style, const Shades &
         const Square next = j + 1 < columns ? SquareOf(x + 1, y, PixelColour(x, y), style, shades) : Square{};
         if (square.outlined) {
             rect(DrawGrid, j * m, y0, j * m + m, y0 + m, shades.outline);
-            if (j + 1 < columns && !next.outlined) DrawSquare(DrawGrid, next, (j + 1) * m, y0, style);
+            Four blended[4];
+            if (j + 1 < columns && !next.outlined)
+                DrawSquare(DrawGrid, Underlaid(next, x + 1, y, style, blended), (j + 1) * m, y0, style);
         }
         square = next;
     }

@@ -14,6 +14,7 @@
 #include "shell/Pages.h"
 #include "shell/PanelCommands.h"
 #include "shell/Startup.h"
+#include "shell/UnderlayCommands.h"
 #include "shell/UndoCommands.h"
 #include "shell/ViewCommands.h"
 #include "tools/Selection.h"
@@ -166,7 +167,7 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_F12, F12er),
     KEYOBJ(KEY_K, Flipper),
     KEYOBJ(KEY_O, Turner),
-    KEYOBJ(KEY_U, ToggleTransPaste),
+    KEYOBJ(KEY_U, UKey),
     KEYOBJ(KEY_W, SymmetryKey),
     KEYOBJ(KEY_EQUALS, EqualsKey),
     KEYOBJ(KEY_OPENBRACE, DecPenDiameter),

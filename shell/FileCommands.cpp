@@ -37,13 +37,6 @@ constexpr int Redraw = D_REDRAWME | D_WANTFOCUS;
 constexpr int SelectorW = 400, SelectorH = 400;
 constexpr int CaptionLength = 24; // characters the viewers show
 
-// Tells the user that a file could not be read or written, and why.
-void FileAlert(const char *what, const char *path, FileStatus status, const char *detail = nullptr) {
-    char line[80];
-    std::snprintf(line, sizeof line, "%s \"%.40s\"", what, get_filename(path));
-    alert(line, FileStatusText(status), detail, "&OK", nullptr, 'o', 0);
-}
-
 // Where a palette file went wrong: the line of a bad entry, or how many entries there were.
 void PaletteAlert(FileStatus status, int problemLine) {
     FileAlert("Cannot load", VPLpath, status, PaletteProblemText(status, problemLine).c_str());
@@ -223,6 +216,12 @@ int SaveDialogLoop(const Format &format, const std::string &title, bool caption,
     return Redraw;
 }
 } // namespace
+
+void FileAlert(const char *what, const char *path, FileStatus status, const char *detail) {
+    char line[80];
+    std::snprintf(line, sizeof line, "%s \"%.40s\"", what, get_filename(path));
+    alert(line, FileStatusText(status), detail, "&OK", nullptr, 'o', 0);
+}
 
 bool PictureExtensionRead(const char *path) {
     return ReadFormat(path) != nullptr;

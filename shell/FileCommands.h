@@ -51,5 +51,8 @@ bool SetExtension(char *path, const char *extension);
 /// Appends ".extension" unless the path already ends in exactly that extension: "pic.PXB" becomes
 /// "pic.PXB.pxb". False when the result would not fit the buffer.
 bool ForceExtension(char *path, const char *extension);
+/// Tells the user in an alert that a file could not be read or written ("Cannot load \"name\""), why, and
+/// an optional third line.
+void FileAlert(const char *what, const char *path, FileStatus status, const char *detail = nullptr);
 /// An empty caption becomes the file name of the current path, at most 24 characters.
 void DefaultCaption();

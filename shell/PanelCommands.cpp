@@ -157,6 +157,8 @@ int Help() {
         "K - flip the clipboard (SHIFT: upside down), O - turn it",
         "clockwise (SHIFT: anticlockwise), U - transparent paste:",
         "pastes and the brush leave out the clipboard's drawcolour 2",
+        "SHIFT+U - a BMP or PNG image as a tracing underlay over the",
+        "view, never saved; ALT+U - its opacity: 0, 25, 50, 75%",
         "W - symmetry: off, left-right, top-bottom, four-way (SHIFT:",
         "back); ALT+W - its axes after the pixel under the mouse",
     };

@@ -3,6 +3,7 @@
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
+#include "display/Underlay.h"
 #include "files/ConfigText.h"
 #include "files/FileBytes.h"
 #include "picture/Picture.h"
@@ -11,6 +12,7 @@
 #include "shell/Dispatcher.h"
 #include "shell/Pages.h"
 #include "shell/Recovery.h"
+#include "shell/UnderlayCommands.h"
 #include "tools/Selection.h"
 #include "tools/Symmetry.h"
 
@@ -254,6 +256,7 @@ void ReadConfig() {
     ClashTestMode = ReadSetting("clashtestmode", 4, 0, 4);
     EnableBriGrid = ReadSetting("enablebrigrid", 1, 0, 1);
     BudgetWash = ReadSetting("budgetwash", 0, 0, 1);
+    UnderlayOpacity = ReadSetting("underlayopacity", 0, 0, 3);
     CRTmode = ReadSetting("CRTmode", 1, 0, 3);
     PALblur = ReadSetting("palblur", 180, 0, 255);
     Pixolithdialog[BlurSliderEntry].d2 = PALblur;
@@ -267,6 +270,7 @@ void ReadConfig() {
     SymmetryAxisY = ReadSetting("symmetryaxisy", FieldSizeY / 2 - 1, 0, FieldSizeY - 1);
     ReadPath("savepath", SAVEpath);
     ReadPath("vplpath", VPLpath);
+    ReadPath("underlay", UnderlayPath);
 }
 
 FileStatus WriteConfig(const char *path) {
@@ -282,6 +286,7 @@ FileStatus WriteConfig(const char *path) {
     setting("clashtestmode", ClashTestMode);
     setting("enablebrigrid", EnableBriGrid);
     setting("budgetwash", BudgetWash ? 1 : 0);
+    setting("underlayopacity", UnderlayOpacity);
     setting("CRTmode", CRTmode);
     setting("palblur", PALblur);
     setting("brightness", Brightness);
@@ -292,6 +297,7 @@ FileStatus WriteConfig(const char *path) {
     setting("symmetryaxisy", SymmetryAxisY);
     SetConfigValue(text, "paths", "savepath", SAVEpath);
     SetConfigValue(text, "paths", "vplpath", VPLpath);
+    SetConfigValue(text, "paths", "underlay", UnderlayPath);
     const FileStatus status =
         WriteFileSafely(path, false, std::vector<unsigned char>(text.begin(), text.end()), Link::Replace);
     if (status == FileOk) UseConfigText(text);

@@ -440,6 +440,8 @@ HELP_LINES = ["mouse->left:colour 1, right:colour 2, middle:move, scroll:zoom",
               "K - flip the clipboard (SHIFT: upside down), O - turn it",
               "clockwise (SHIFT: anticlockwise), U - transparent paste:",
               "pastes and the brush leave out the clipboard's drawcolour 2",
+              "SHIFT+U - a BMP or PNG image as a tracing underlay over the",
+              "view, never saved; ALT+U - its opacity: 0, 25, 50, 75%",
               "W - symmetry: off, left-right, top-bottom, four-way (SHIFT:",
               "back); ALT+W - its axes after the pixel under the mouse"]
 
@@ -451,7 +453,7 @@ HELP_PITCH = 12  # four pixels between the lines
 def help_top(screen):
     """The top of the help text's first line, centred in the window, or None."""
     first = HELP_LINES[0]
-    for y in range(400, 600):
+    for y in range(300, 600):  # the box grows upwards and downwards with its lines
         if read_text(screen, 650 - 4 * len(first), y, 4, HELP_FG) == first[:4]:
             return y
     return None

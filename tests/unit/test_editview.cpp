@@ -4,6 +4,8 @@
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
+#include "display/Preview.h"
+#include "display/Underlay.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "shell/Startup.h"
@@ -477,6 +479,95 @@ TEST_F(EditView, RedrawRequestedDuringARedrawIsDropped) {
     EXPECT_TRUE(PixelIs(DrawGrid, 5, 5, Grey));
     EXPECT_TRUE(PixelIs(screen, GridPosX + 5, GridPosY + 5, Grey));
     EXPECT_EQ(Displaying.load(), 0);
+}
+
+// An underlay of one colour, w x h pixels.
+static void UnderlayOf(int colour, int w, int h) {
+    BITMAP *image = create_bitmap_ex(24, w, h);
+    clear_to_color(image, colour);
+    SetUnderlay(image);
+    destroy_bitmap(image);
+}
+
+TEST_F(EditView, TheUnderlayIsBlendedOverThePixelsUnderTheGrid) {
+    Keep<std::atomic<int>> keepOpacity{UnderlayOpacity};
+    UnderlayOf(0xFF0000, 16, 16); // white beyond its edges
+    struct Case {
+        int opacity, shown; // grey under red, worked out by hand
+    };
+    const Case cases[] = {{0, Grey}, {1, 0x905151}, {2, 0xB53636}, {3, 0xDA1B1B}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "opacity " << c.opacity);
+        UnderlayOpacity = c.opacity;
+        Draw(4);
+        EXPECT_TRUE(RectIs(DrawGrid, 5, 5, 7, 7, c.shown));     // pixel (1, 1)
+        EXPECT_TRUE(RectIs(DrawGrid, 32, 1, 32, 31, CellLine)); // the grid lies over it
+        EXPECT_TRUE(
+            RectIs(DrawGrid, 81, 5, 83, 7, UnderlayBlend(Grey, 0xFFFFFF, c.opacity))); // pixel (20, 1)
+    }
+    PrevDrawer();
+    EXPECT_EQ(PixelAt(Preview, 1, 1), Grey) << "the preview never shows the underlay";
+    Draw(32, 300, 0); // column 320 of the margin, at (640, 0), has no underlay
+    BITMAP *plain = create_bitmap(GridSizeX, GridSizeY);
+    blit(DrawGrid, plain, 0, 0, 0, 0, GridSizeX, GridSizeY);
+    UnderlayOpacity = 0;
+    Draw(32, 300, 0);
+    EXPECT_TRUE(RectIs(DrawGrid, 641, 1, 671, 31, PixelAt(plain, 650, 10)));
+    destroy_bitmap(plain);
+    SetUnderlay(nullptr);
+    UnderlayOpacity = 2;
+    Draw(4);
+    EXPECT_TRUE(RectIs(DrawGrid, 5, 5, 7, 7, Grey)) << "without an underlay nothing is blended";
+}
+
+TEST_F(EditView, TheUnderlayCoversTelevisionQuartersAndSquaresBesideOutlines) {
+    Keep<std::atomic<int>> keepOpacity{UnderlayOpacity};
+    constexpr int Under = 0x2060A0;
+    UnderlayOf(Under, FieldSizeX, FieldSizeY);
+    BmpPixel(1, 1) = 2;
+    BmpPixel(2, 1) = 6;
+    for (int x = 8; x < 16; x++)
+        for (int y = 0; y < 8; y++) BmpPixel(x, y) = 1; // cell 1 white, marked as a clash below
+    ClashCnt[1 * 8] = 3;
+    struct Case {
+        const char *what;
+        int crtMode, clashMode, blink, brightness;
+        int x0, y0, x1, y1; // a square's inside in DrawGrid
+    };
+    const Case cases[] = {
+        {"the four quarters of pixel (1, 1)", 2, 0, 0, 128, 4, 4, 7, 7},
+        {"a marked pixel, (9, 1)", 0, 1, 1, 128, 37, 5, 39, 7},
+        {"the pixel (16, 1) drawn again after the outline left of it", 0, 1, 1, 128, 65, 5, 67, 7},
+        {"the brightness slider's white fill over the underlay too", 0, 0, 0, 220, 4, 4, 7, 7},
+        {"and its black fill", 2, 0, 0, 30, 4, 4, 7, 7},
+    };
+    BITMAP *plain = create_bitmap(GridSizeX, GridSizeY);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CRTmode = c.crtMode;
+        ClashTestMode = c.clashMode;
+        BlinkOn = c.blink;
+        Brightness = c.brightness;
+        UnderlayOpacity = 0;
+        Draw(4);
+        blit(DrawGrid, plain, 0, 0, 0, 0, GridSizeX, GridSizeY);
+        UnderlayOpacity = 3;
+        Draw(4);
+        const int over = BrightnessShade(Under); // the fill covers the whole view, underlay and all
+        for (int y = c.y0; y <= c.y1; y++)
+            for (int x = c.x0; x <= c.x1; x++)
+                EXPECT_EQ(PixelAt(DrawGrid, x, y), UnderlayBlend(PixelAt(plain, x, y), over, 3))
+                    << "(" << x << ", " << y << ")";
+    }
+    EXPECT_NE(BrightnessShade(Under), Under) << "the fill changes the underlay's colour";
+    Brightness = 128;
+    CRTmode = 0;
+    ClashTestMode = 1;
+    BlinkOn = 1;
+    Draw(4);
+    EXPECT_TRUE(RectIs(DrawGrid, 36, 4, 39, 4, Outline)) << "the outline lies over the underlay";
+    destroy_bitmap(plain);
+    SetUnderlay(nullptr);
 }
 
 TEST_F(EditView, BorderFramesSurroundTheViewAndThePreview) {

@@ -3,10 +3,12 @@
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
+#include "display/Underlay.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
+#include "shell/UnderlayCommands.h"
 #include "tools/Selection.h"
 #include "tools/Symmetry.h"
 
@@ -137,6 +139,8 @@ class Config : public ::testing::Test {
     }
     void TearDown() override { // the other tests draw without them
         BudgetWash = false;
+        UnderlayOpacity = 0;
+        UnderlayPath[0] = '\0';
         SymmetryMode = 0;
         SymmetryAxisX = FieldSizeX / 2 - 1;
         SymmetryAxisY = FieldSizeY / 2 - 1;
@@ -204,6 +208,27 @@ TEST_F(Config, TheBudgetWashIsKept) {
     for (const Case &c : cases) {
         Read(c.text);
         EXPECT_EQ(BudgetWash, c.on) << c.text;
+    }
+}
+
+TEST_F(Config, TheUnderlayPathAndOpacityAreKeptInTheirRange) {
+    struct Case {
+        const char *text;
+        int opacity;
+        const char *path;
+    };
+    const Case cases[] = {
+        {"[settings]\nunderlayopacity = 3\n[paths]\nunderlay = trace/rose.png\n", 3, "trace/rose.png"},
+        {"[settings]\nunderlayopacity = 9\n", 3, "before.png"}, // a missing path leaves the one before
+        {"[settings]\nunderlayopacity = -2\n[paths]\nunderlay = \n", 0, ""}, // an empty one is none
+        {"[settings]\nunderlayopacity = 1\n", 1, "before.png"},
+        {"[settings]\n", 0, "before.png"}, // hidden while the key is missing
+    };
+    for (const Case &c : cases) {
+        CopyPath(UnderlayPath, "before.png");
+        Read(c.text);
+        EXPECT_EQ(UnderlayOpacity, c.opacity) << c.text;
+        EXPECT_STREQ(UnderlayPath, c.path) << c.text;
     }
 }
 
@@ -301,16 +326,30 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     SymmetryMode = 2;
     SymmetryAxisX = 40;
     SymmetryAxisY = 50;
+    UnderlayOpacity = 2;
     CopyPath(SAVEpath, "pic.pxb");
+    CopyPath(UnderlayPath, "trace/rose.png");
     EXPECT_EQ(FileOk, WriteConfig(path.c_str()));
     PasteTransparent = 0;
 
     const std::string text = Contents(path);
-    const char *keys[] = {"gridmode = 2",         "AFLImode = 1",       "clashtestmode = 4",
-                          "enablebrigrid = 1",    "budgetwash = 1",     "CRTmode = 1",
-                          "palblur = 180",        "brightness = 128",   "importmethod = 0",
-                          "transparentpaste = 1", "symmetry = 2",       "symmetryaxisx = 40",
-                          "symmetryaxisy = 50",   "savepath = pic.pxb", "vplpath = palettes/varkel.vpl"};
+    const char *keys[] = {"gridmode = 2",
+                          "AFLImode = 1",
+                          "clashtestmode = 4",
+                          "enablebrigrid = 1",
+                          "budgetwash = 1",
+                          "underlayopacity = 2",
+                          "CRTmode = 1",
+                          "palblur = 180",
+                          "brightness = 128",
+                          "importmethod = 0",
+                          "transparentpaste = 1",
+                          "symmetry = 2",
+                          "symmetryaxisx = 40",
+                          "symmetryaxisy = 50",
+                          "savepath = pic.pxb",
+                          "vplpath = palettes/varkel.vpl",
+                          "underlay = trace/rose.png"};
     size_t last = 0;
     for (const char *key : keys) {
         const size_t at = text.find(key);
