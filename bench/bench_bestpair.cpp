@@ -16,8 +16,7 @@ bool SetUpRose(benchmark::State &state, int afli) {
         state.SkipWithError("/usr/bin/convert could not make the rose picture");
         return false;
     }
-    SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
-    SetPictureMode(PictureMode::Hires);
+    SetPictureMode(afli ? PictureMode::AFLI : PictureMode::Hires);
     FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
     return true;
 }

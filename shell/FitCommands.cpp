@@ -2,10 +2,12 @@
 
 #include "display/EditView.h"
 #include "display/Preview.h"
+#include "display/Underlay.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "picture/Undo.h"
+#include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
@@ -48,7 +50,25 @@ void FitPointed() {
     ShowNotice("Fitted " + UnitsText(fitted));
 }
 
+bool ConvertUnderlay() {
+    if (!UnderlayImage) {
+        StopDispatcher();
+        alert("Load an underlay first (Shift+U).", nullptr, nullptr, "&OK", nullptr, 'o', 0);
+        SetTimer();
+        return false;
+    }
+    const UnitSet units = PointedUnits();
+    StoreUndo();
+    ConvImage(UnderlayImage, units, BackgroundCol);
+    ShowConverted();
+    ShowNotice("Converted " + UnitsText(UnitsChosen(units)));
+    return true;
+}
+
 int EqualsKey() {
-    FitPointed();
-    return D_O_K;
+    if (!(key_shifts & KB_SHIFT_FLAG)) {
+        FitPointed();
+        return D_O_K;
+    }
+    return ConvertUnderlay() ? D_O_K : D_REDRAWME | D_WANTFOCUS;
 }

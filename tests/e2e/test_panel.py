@@ -442,6 +442,9 @@ HELP_LINES = ["mouse->left:colour 1, right:colour 2, middle:move, scroll:zoom",
               "pastes and the brush leave out the clipboard's drawcolour 2",
               "SHIFT+U - a BMP or PNG image as a tracing underlay over the",
               "view, never saved; ALT+U - its opacity: 0, 25, 50, 75%",
+              "= - fit: the clashing cells under the mouse (selection tool:",
+              "in the selection) take the best colours of their own pixels",
+              "+ - the underlay converted into them by the import method",
               "W - symmetry: off, left-right, top-bottom, four-way (SHIFT:",
               "back); ALT+W - its axes after the pixel under the mouse"]
 

@@ -1,23 +1,27 @@
 // Conversion where the user points: the image converted into chosen units only, and fitting the units that
 // break the rule to the best colours of their own pixels, in hires, AFLI and multicolour mode.
 #include "CellColours.h"
+#include "FileFixtures.h"
 #include "Headless.h"
 #include "KeptValue.h"
 #include "RoseImage.h"
 
 #include "display/Layout.h"
+#include "display/Underlay.h"
 #include "picture/BestPair.h"
 #include "picture/Budget.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "picture/Undo.h"
+#include "shell/FileCommands.h"
 #include "shell/FitCommands.h"
 #include "shell/StatusTexts.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
 
 #include <gtest/gtest.h>
+#include <loadpng.h>
 
 #include <limits>
 #include <string>
@@ -58,9 +62,9 @@ bool UnitSame(const std::vector<unsigned char> &a, const std::vector<unsigned ch
 class Fit : public ::testing::Test, protected KeepsGlobals {
   protected:
     void SetUp() override {
-        StartHeadlessLayout(4);
-        rose = SharedRose();
+        rose = SharedRose(); // first: it may start Allegro afresh
         ASSERT_NE(rose, nullptr);
+        StartHeadlessLayout(4);
         Keep(Mode, ClashTestMode, DrawCol1, DrawCol2, BackgroundCol, FLIbugCol1, FLIbugCol2, FLIbugCol3,
              ImportMethod, ImportBackground, DrawMode, ActChar, ActLine, SelectionStartX, SelectionStartY,
              SelectionEndX, SelectionEndY);
@@ -70,9 +74,7 @@ class Fit : public ::testing::Test, protected KeepsGlobals {
         FLIbugCol1 = 2, FLIbugCol2 = 5, FLIbugCol3 = 9;
         ShowNotice("");
     }
-    void TearDown() override {
-        RestoreKept();
-    }
+    void TearDown() override { RestoreKept(); }
     // A picture every unit of which differs from the rose's conversion: stripes of two colours.
     static void Stripes() {
         for (int x = 0; x < FieldSizeX; x++)
@@ -286,5 +288,57 @@ TEST_F(Fit, NothingToFitTakesNoUndoStep) {
     EqualsKey();
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol, "Fitted 0 cells"));
+}
+TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage) {
+    const KeptPictureState kept;
+    const TempDir dir;
+    const std::string path = dir / "rose.png";
+    ASSERT_EQ(save_png(path.c_str(), rose, nullptr), 0);
+    DrawMode = 5;
+    SelectionStartX = 319, SelectionStartY = 199;
+    SelectionEndX = SelectionEndY = 0;
+    for (const PictureMode mode : Modes)
+        for (const MethodCase m : Methods) {
+            SCOPED_TRACE(ModeName(mode) + ", method " + std::to_string(m.method) + ", clash mode " +
+                         std::to_string(m.clashMode));
+            SetPictureMode(mode);
+            ImportMethod = m.method;
+            ImportBackground = BackgroundCol; // the import keeps the picture's B, as the conversion does
+            ClashTestMode = m.clashMode;
+            Stripes();
+            ASSERT_EQ(LoadPictureFile(path.c_str()), FileOk);
+            const std::vector<unsigned char> imported = Pixels();
+            Stripes();
+            BITMAP *image = load_png(path.c_str(), nullptr);
+            SetUnderlay(image);
+            destroy_bitmap(image);
+            const int steps = UndoSteps();
+            ASSERT_TRUE(ConvertUnderlay());
+            EXPECT_EQ(UndoSteps(), steps + 1);
+            EXPECT_EQ(Pixels(), imported);
+            EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol,
+                                  IsAFLI() ? "Converted 8000 slices" : "Converted 1000 cells"));
+        }
+    SetUnderlay(nullptr);
+}
+
+TEST_F(Fit, ConvertingTheUnderlayOutsideTheSelectionToolChangesTheActiveUnitAlone) {
+    SetUnderlay(rose);
+    for (const PictureMode mode : Modes) {
+        SCOPED_TRACE(ModeName(mode));
+        SetPictureMode(mode);
+        ImportMethod = 3;
+        DrawMode = 1;
+        ActChar = 7 + 12 * NoOfChrX, ActLine = 5;
+        Stripes();
+        const std::vector<unsigned char> before = Pixels();
+        ASSERT_TRUE(ConvertUnderlay());
+        const UnitSet changed = ChangedUnits(before, Pixels());
+        EXPECT_EQ(UnitsChosen(changed), 1);
+        EXPECT_TRUE(changed[UnitOf(7 * 8, 12 * 8 + 5)]);
+        StepBack();
+        EXPECT_EQ(Pixels(), before);
+    }
+    SetUnderlay(nullptr);
 }
 } // namespace

@@ -37,7 +37,7 @@ std::vector<unsigned char> Pixels() {
 // The picture an image converts into.
 std::vector<unsigned char> Converted(BITMAP *image) {
     InitBmp();
-    ConvImage(image);
+    ConvImage(image, AllUnits(), ImportBackground);
     return Pixels();
 }
 
