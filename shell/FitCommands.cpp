@@ -7,7 +7,6 @@
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "picture/Undo.h"
-#include "shell/Dispatcher.h"
 #include "shell/StatusTexts.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
@@ -52,9 +51,7 @@ void FitPointed() {
 
 bool ConvertUnderlay() {
     if (!UnderlayImage) {
-        StopDispatcher();
         alert("Load an underlay first (Shift+U).", nullptr, nullptr, "&OK", nullptr, 'o', 0);
-        SetTimer();
         return false;
     }
     const UnitSet units = PointedUnits();
