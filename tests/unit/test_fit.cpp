@@ -93,14 +93,19 @@ struct MethodCase {
 };
 constexpr MethodCase Methods[] = {{0, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}};
 
+// Puts the mode, the import method and the clash mode in force; returns them as a trace.
+std::string Use(PictureMode mode, MethodCase m) {
+    SetPictureMode(mode);
+    ImportMethod = m.method;
+    ClashTestMode = m.clashMode;
+    return ModeName(mode) + ", method " + std::to_string(m.method) + ", clash mode " +
+           std::to_string(m.clashMode);
+}
+
 TEST_F(Fit, ConvertingIntoUnitsChangesThemAloneAndDependsOnTheImageInsideThemAlone) {
     for (const PictureMode mode : Modes)
         for (const MethodCase m : Methods) {
-            SCOPED_TRACE(ModeName(mode) + ", method " + std::to_string(m.method) + ", clash mode " +
-                         std::to_string(m.clashMode));
-            SetPictureMode(mode);
-            ImportMethod = m.method;
-            ClashTestMode = m.clashMode;
+            SCOPED_TRACE(Use(mode, m));
             const UnitSet part = UnitsTouching(37, 61, 130, 90); // cells across the middle, partly covered
             Stripes();
             const std::vector<unsigned char> before = Pixels();
@@ -128,11 +133,7 @@ TEST_F(Fit, ConvertingIntoUnitsChangesThemAloneAndDependsOnTheImageInsideThemAlo
 TEST_F(Fit, UnitsConvertedWithoutDiffusionEqualThoseOfTheWholeConversion) {
     for (const PictureMode mode : Modes)
         for (const MethodCase m : {Methods[0], Methods[1], Methods[2], Methods[3]}) {
-            SCOPED_TRACE(ModeName(mode) + ", method " + std::to_string(m.method) + ", clash mode " +
-                         std::to_string(m.clashMode));
-            SetPictureMode(mode);
-            ImportMethod = m.method;
-            ClashTestMode = m.clashMode;
+            SCOPED_TRACE(Use(mode, m));
             Stripes();
             ConvImage(rose, AllUnits(), BackgroundCol);
             const std::vector<unsigned char> whole = Pixels();
@@ -299,12 +300,8 @@ TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage)
     SelectionEndX = SelectionEndY = 0;
     for (const PictureMode mode : Modes)
         for (const MethodCase m : Methods) {
-            SCOPED_TRACE(ModeName(mode) + ", method " + std::to_string(m.method) + ", clash mode " +
-                         std::to_string(m.clashMode));
-            SetPictureMode(mode);
-            ImportMethod = m.method;
+            SCOPED_TRACE(Use(mode, m));
             ImportBackground = BackgroundCol; // the import keeps the picture's B, as the conversion does
-            ClashTestMode = m.clashMode;
             Stripes();
             ASSERT_EQ(LoadPictureFile(path.c_str()), FileOk);
             const std::vector<unsigned char> imported = Pixels();
