@@ -4,6 +4,7 @@
 #include "picture/Picture.h"
 
 #include <string>
+#include <vector>
 
 /// Number of distinct colours among the pixels of the w x h block whose top-left pixel is (x0, y0).
 inline int CountColours(int x0, int y0, int w, int h) {
@@ -43,4 +44,12 @@ inline std::string ReadCell(int x0, int y0) {
         text += " ";
     }
     return text;
+}
+
+/// The visible picture's colour indices, column by column.
+inline std::vector<unsigned char> VisiblePicture() {
+    std::vector<unsigned char> pixels;
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) pixels.push_back(BmpPixel(x, y));
+    return pixels;
 }

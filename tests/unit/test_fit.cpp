@@ -35,13 +35,6 @@ std::string ModeName(PictureMode mode) {
     return mode == PictureMode::Hires ? "hires" : mode == PictureMode::AFLI ? "AFLI" : "multicolour";
 }
 
-std::vector<unsigned char> Pixels() {
-    std::vector<unsigned char> pixels;
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) pixels.push_back(BmpPixel(x, y));
-    return pixels;
-}
-
 // The pixels (x, y) of `after` that differ from `before`, by unit: whether each unit changed.
 UnitSet ChangedUnits(const std::vector<unsigned char> &before, const std::vector<unsigned char> &after) {
     UnitSet changed(UnitCount(), false);
@@ -108,9 +101,9 @@ TEST_F(Fit, ConvertingIntoUnitsChangesThemAloneAndDependsOnTheImageInsideThemAlo
             SCOPED_TRACE(Use(mode, m));
             const UnitSet part = UnitsTouching(37, 61, 130, 90); // cells across the middle, partly covered
             Stripes();
-            const std::vector<unsigned char> before = Pixels();
+            const std::vector<unsigned char> before = VisiblePicture();
             ConvImage(rose, part, BackgroundCol);
-            const std::vector<unsigned char> converted = Pixels();
+            const std::vector<unsigned char> converted = VisiblePicture();
             const UnitSet changed = ChangedUnits(before, converted);
             for (int u = 0; u < UnitCount(); u++)
                 if (!part[u]) ASSERT_FALSE(changed[u]) << "unit " << u << " lies outside";
@@ -125,7 +118,7 @@ TEST_F(Fit, ConvertingIntoUnitsChangesThemAloneAndDependsOnTheImageInsideThemAlo
             Stripes();
             ConvImage(other, part, BackgroundCol);
             destroy_bitmap(other);
-            EXPECT_EQ(Pixels(), converted);
+            EXPECT_EQ(VisiblePicture(), converted);
             EXPECT_EQ(BackgroundCol, 6) << "B stays fixed";
         }
 }
@@ -136,11 +129,11 @@ TEST_F(Fit, UnitsConvertedWithoutDiffusionEqualThoseOfTheWholeConversion) {
             SCOPED_TRACE(Use(mode, m));
             Stripes();
             ConvImage(rose, AllUnits(), BackgroundCol);
-            const std::vector<unsigned char> whole = Pixels();
+            const std::vector<unsigned char> whole = VisiblePicture();
             const UnitSet part = UnitsTouching(300, 0, 319, 199); // the right edge, the last column of cells
             Stripes();
             ConvImage(rose, part, BackgroundCol);
-            const std::vector<unsigned char> converted = Pixels();
+            const std::vector<unsigned char> converted = VisiblePicture();
             for (int u = 0; u < UnitCount(); u++)
                 if (part[u]) ASSERT_TRUE(UnitSame(whole, converted, u)) << "unit " << u;
         }
@@ -201,13 +194,13 @@ TEST_F(Fit, AClashingUnitTakesTheBestColoursOfItsPixelsAndTheOthersStayByteForBy
         Stripes();
         const int x0 = 48, y0 = 80 + (IsAFLI() ? 3 : 0);
         PaintClash(x0, y0);
-        const std::vector<unsigned char> before = Pixels();
+        const std::vector<unsigned char> before = VisiblePicture();
         const float best = BestCost(x0, y0);
         const UnitSet clashing = ClashingUnits(AllUnits());
         ASSERT_EQ(UnitsChosen(clashing), 1);
         ASSERT_TRUE(clashing[UnitOf(x0, y0)]);
         FitUnits(clashing);
-        EXPECT_EQ(ChangedUnits(before, Pixels()), clashing) << "only the clashing unit changes";
+        EXPECT_EQ(ChangedUnits(before, VisiblePicture()), clashing) << "only the clashing unit changes";
         EXPECT_NEAR(FitCost(x0, y0, before), best, 0.01f) << "the best colours, each pixel its nearest";
         EXPECT_EQ(UnitsChosen(ClashingUnits(AllUnits())), 0);
         EXPECT_EQ(BackgroundCol, 6);
@@ -233,13 +226,13 @@ TEST_F(Fit, AFitIsTheImportOfTheUnitsScreenColoursByTheImportMethodAndDitherOnly
             ImportMethod = method == 0 ? 1 : method; // the editor's own import fits as the plain best pair
             ConvImage(shown, units, BackgroundCol);
             destroy_bitmap(shown);
-            const std::vector<unsigned char> imported = Pixels();
+            const std::vector<unsigned char> imported = VisiblePicture();
             ImportMethod = method;
             Stripes();
             PaintClash(48, 80);
             PaintClash(56, 80);
             FitUnits(ClashingUnits(UnitsTouching(0, 0, 319, 199)));
-            EXPECT_EQ(Pixels(), imported);
+            EXPECT_EQ(VisiblePicture(), imported);
             EXPECT_EQ(UnitsChosen(ClashingUnits(AllUnits())), 0) << "the units keep the rule";
         }
 }
@@ -266,16 +259,16 @@ TEST_F(Fit, TheKeyFitsThePointedUnitsAsOneUndoStepAndSaysHowMany) {
         SelectionStartX = 100, SelectionStartY = 80;
         SelectionEndX = 50, SelectionEndY = 80; // drawn right to left
         ActChar = 48 / 8 + 80 / 8 * NoOfChrX, ActLine = 0;
-        const std::vector<unsigned char> before = Pixels();
+        const std::vector<unsigned char> before = VisiblePicture();
         const int steps = UndoSteps();
         EqualsKey();
         EXPECT_EQ(UndoSteps(), steps + 1);
         EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol, c.notice));
-        const std::vector<unsigned char> fitted = Pixels();
+        const std::vector<unsigned char> fitted = VisiblePicture();
         EXPECT_TRUE(ClashingUnits(AllUnits())[UnitOf(200, 160)]) << "a clash elsewhere stays";
         EXPECT_EQ(UnitsChosen(ChangedUnits(before, fitted)), c.tool == 5 ? 2 : 1);
         StepBack();
-        EXPECT_EQ(Pixels(), before);
+        EXPECT_EQ(VisiblePicture(), before);
     }
 }
 
@@ -304,7 +297,7 @@ TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage)
             ImportBackground = BackgroundCol; // the import keeps the picture's B, as the conversion does
             Stripes();
             ASSERT_EQ(LoadPictureFile(path.c_str()), FileOk);
-            const std::vector<unsigned char> imported = Pixels();
+            const std::vector<unsigned char> imported = VisiblePicture();
             Stripes();
             BITMAP *image = load_png(path.c_str(), nullptr);
             SetUnderlay(image);
@@ -312,7 +305,7 @@ TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage)
             const int steps = UndoSteps();
             ASSERT_TRUE(ConvertUnderlay());
             EXPECT_EQ(UndoSteps(), steps + 1);
-            EXPECT_EQ(Pixels(), imported);
+            EXPECT_EQ(VisiblePicture(), imported);
             EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol,
                                   IsAFLI() ? "Converted 8000 slices" : "Converted 1000 cells"));
         }
@@ -328,13 +321,13 @@ TEST_F(Fit, ConvertingTheUnderlayOutsideTheSelectionToolChangesTheActiveUnitAlon
         DrawMode = 1;
         ActChar = 7 + 12 * NoOfChrX, ActLine = 5;
         Stripes();
-        const std::vector<unsigned char> before = Pixels();
+        const std::vector<unsigned char> before = VisiblePicture();
         ASSERT_TRUE(ConvertUnderlay());
-        const UnitSet changed = ChangedUnits(before, Pixels());
+        const UnitSet changed = ChangedUnits(before, VisiblePicture());
         EXPECT_EQ(UnitsChosen(changed), 1);
         EXPECT_TRUE(changed[UnitOf(7 * 8, 12 * 8 + 5)]);
         StepBack();
-        EXPECT_EQ(Pixels(), before);
+        EXPECT_EQ(VisiblePicture(), before);
     }
     SetUnderlay(nullptr);
 }

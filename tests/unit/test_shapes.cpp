@@ -1,4 +1,5 @@
 // Rectangles, circles and the flood fill committed on a picture of colour 0, at magnification 2.
+#include "CellColours.h"
 #include "Headless.h"
 #include "KeptValue.h"
 
@@ -50,14 +51,6 @@ Pixels PixelsOf(unsigned char colour) {
         for (int y = 0; y < FieldSizeY; y++)
             if (BmpPixel(x, y) == colour) found.insert({x, y});
     return found;
-}
-
-// The visible picture, column by column.
-Picture VisiblePicture() {
-    Picture picture;
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) picture.push_back(BmpPixel(x, y));
-    return picture;
 }
 
 bool InPicture(int x, int y) {

@@ -1,3 +1,4 @@
+#include "CellColours.h"
 #include "FileFixtures.h"
 #include "Headless.h"
 #include "KeptValue.h"
@@ -26,19 +27,11 @@ BITMAP *Image(int w, int h) {
     return image;
 }
 
-// The picture's 320 x 200 colour indices.
-std::vector<unsigned char> Pixels() {
-    std::vector<unsigned char> pixels;
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) pixels.push_back(BmpPixel(x, y));
-    return pixels;
-}
-
 // The picture an image converts into.
 std::vector<unsigned char> Converted(BITMAP *image) {
     InitBmp();
     ConvImage(image, AllUnits(), ImportBackground);
-    return Pixels();
+    return VisiblePicture();
 }
 
 class Underlay : public ::testing::Test, protected KeepsGlobals {
