@@ -99,12 +99,21 @@ UnitSet UnitsTouching(int x0, int y0, int x1, int y1) {
 }
 
 UnitSet ClashingUnits(const UnitSet &units) {
-    UnitSet clashing(units.size(), false);
-    for (int u = 0; u < static_cast<int>(units.size()); u++) {
+    const int count = static_cast<int>(units.size());
+    std::vector<bool> cells(NoOfChrX * NoOfChrY, false); // the cells of the chosen units, each refreshed once
+    for (int u = 0; u < count; u++) {
         if (!units[u]) continue;
         int x, y;
         UnitCentre(u, x, y);
-        ConvertCell(x / ChrSizeX + y / ChrSizeY * NoOfChrX);
+        cells[x / ChrSizeX + y / ChrSizeY * NoOfChrX] = true;
+    }
+    for (int c = 0; c < NoOfChrX * NoOfChrY; c++)
+        if (cells[c]) ConvertCell(c);
+    UnitSet clashing(units.size(), false);
+    for (int u = 0; u < count; u++) {
+        if (!units[u]) continue;
+        int x, y;
+        UnitCentre(u, x, y);
         clashing[u] = CountedClash(x, y);
     }
     return clashing;

@@ -35,12 +35,8 @@ int ActLine = 0;
 void InitBmp() {
     for (int x = 0; x < BmpColumns; x++) {
         for (int y = 0; y < BmpColumnSize; y++) {
-            unsigned char colour = 0;
-            if (IsAFLI() && x < FLIstripWidth)
-                colour = 15;
-            else if (x < FieldSizeX && y < FieldSizeY)
-                colour = DrawCol2;
-            BmpPixel(x, y) = colour;
+            const bool visible = x < FieldSizeX && y < FieldSizeY;
+            BmpPixel(x, y) = visible || (IsAFLI() && x < FLIstripWidth) ? NewPictureColour(x) : 0;
         }
     }
     std::memset(ClashCnt, 0, sizeof ClashCnt);

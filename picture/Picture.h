@@ -83,6 +83,11 @@ inline int PixelWidth() {
     return IsMulticolour() ? 2 : 1;
 }
 
+/// The colour of a visible pixel of column x in a new picture: drawing colour 2, in the AFLI FLI strip 15.
+inline unsigned char NewPictureColour(int x) {
+    return IsAFLI() && x < FLIstripWidth ? 15 : DrawCol2.load();
+}
+
 /// Gives the pixel whose left column is x, both columns of a wide pixel in multicolour mode, the colour.
 inline void PaintWhole(int x, int y, unsigned char colour) {
     for (int i = 0; i < PixelWidth(); i++) BmpPixel(x + i, y) = colour;

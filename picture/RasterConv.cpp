@@ -58,7 +58,7 @@ void ClearUnits(const UnitSet &units) {
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++) {
             if (!units[UnitOf(x, y)]) continue;
-            BmpPixel(x, y) = IsAFLI() && x < FLIstripWidth ? 15 : DrawCol2.load();
+            BmpPixel(x, y) = NewPictureColour(x);
             const int cell = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
             std::fill_n(&ClashCnt[cell * 8], ChrSizeY, 0);
         }
