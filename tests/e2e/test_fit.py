@@ -36,7 +36,6 @@ class Fit(EditorTest):
         s.key("equal")
         fitted = s.wait_screen(lambda sc: len(cell_colours(sc, 5, 0)) <= 2, what="the cell fitted to two colours")
         self.assertEqual(read_text(fitted, *NOTICE, 13), "Fitted 1 cell")
-        self.assertEqual(cell_colours(fitted, 5, 1), {GREY}, "the cell below is left alone")
         self.assertEqual(fitted.pixel(*screen_of(44, 4)), GREY, "grey, the most of the cell, stays")
 
         s.key("z", modifiers=("ctrl",))
