@@ -1,6 +1,7 @@
 // Pixolith: a picture editor for the Commodore 64's high-resolution bitmap mode.
 // The entry point: start-up, the control panel's loop, shutdown.
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
@@ -65,6 +66,7 @@ static void MainLoop() {
             rest(1);
             continue;
         }
+        ForgetReadPresses();
         if (!update_dialog(player)) break;
         if (CloseButtState && Quit() == D_CLOSE) break;
         if (PrevRightClick) SavePNG();
@@ -106,6 +108,7 @@ int main(int argc, char *argv[]) {
     XSetIOErrorHandler(DisplayGone);
     set_close_button_callback(CloseButton);
     install_keyboard();
+    RecordKeyPresses();
     install_mouse();
     enable_hardware_cursor();
     install_timer();
@@ -140,7 +143,7 @@ int main(int argc, char *argv[]) {
     MarkSaved(); // the start picture is as its file holds it
     ClearSparePage();
     if (restore) RestoreRecovery();
-    CopyCutSelection(); // the clipboard starts with the whole picture
+    CopyCutSelection(false); // the clipboard starts with the whole picture
     OpenStartUnderlay();
 
     BorderDrawer();

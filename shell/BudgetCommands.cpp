@@ -1,5 +1,6 @@
 #include "shell/BudgetCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
@@ -29,7 +30,7 @@ void PointAt(int x, int y) {
 } // namespace
 
 int Veer() {
-    if (key_shifts & KB_CTRL_FLAG) return Paster();
+    if (KeyShifts & KB_CTRL_FLAG) return Paster();
     ToggleBudgetWash();
     return D_O_K;
 }

@@ -1,5 +1,6 @@
 #include "shell/ColourCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
@@ -25,7 +26,7 @@ bool InsidePicture(int x, int y) {
 constexpr int RightButton = 1, MiddleButton = 2; // values of RButt
 
 bool Held(int flag) {
-    return key_shifts & flag;
+    return KeyShifts & flag;
 }
 
 int ChooseColour(unsigned char colour) {
@@ -111,7 +112,7 @@ int SelColC() {
     // Ctrl+C copies (Shift+Ctrl+C cuts) the selection in the selection tool, else the active cell
     if (DrawMode != 5) return CopyChar();
     StopDispatcher();
-    CopyCutSelection();
+    CopyCutSelection(Held(KB_SHIFT_FLAG));
     SetTimer();
     return D_O_K;
 }

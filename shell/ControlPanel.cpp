@@ -1,6 +1,7 @@
 #include "shell/ControlPanel.h"
 
 #include "display/EditView.h"
+#include "display/KeyPress.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
 #include "picture/Picture.h"
@@ -72,7 +73,7 @@ int QuitCommand() {
     }
 #define KEYOBJ(scancode, command)                                                                            \
     {                                                                                                        \
-        d_keyboard_proc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(BetweenTicks<command>), nullptr,     \
+        KeyCommandProc, 0, 0, 0, 0, 0, 0, 0, 0, scancode, 0, CommandOf(BetweenTicks<command>), nullptr,      \
             nullptr                                                                                          \
     }
 
@@ -178,7 +179,14 @@ DIALOG Pixolithdialog[] = {
 
 static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 97, "the panel has 97 objects");
 
+int KeyCommandProc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_XCHAR && ((c >> 8) == d->d1 || (c >> 8) == d->d2)) TakeModifiersOf(c);
+    return d_keyboard_proc(msg, d, c);
+}
+
 int my_button_proc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_KEY) TakeModifiersOf(c); // its shortcut key
+    if (msg == MSG_CLICK) TakeModifiersNow();
     if (mouse_b & 2)
         RButt = 1;
     else if (mouse_b & 4)

@@ -21,6 +21,8 @@ extern DIALOG_PLAYER *player;        ///< the running control panel
 extern const char *shortButtName[8]; ///< menu captions of the compact layout
 extern int RButt;                    ///< mouse button seen by the buttons: 1 right, 2 middle, 0 otherwise
 
+/// Procedure of every key object: its command sees the modifiers held when its key was pressed.
+int KeyCommandProc(int msg, DIALOG *d, int c);
 /// Procedure of every button: records the mouse button, then runs the button's command when clicked.
 int my_button_proc(int msg, DIALOG *d, int c);
 /// Colours the AFLI and multicolour buttons for the current mode (without redrawing them).

@@ -185,7 +185,7 @@ void CarrySelection() {
         return;
     }
     CursorInSelection();
-    if (ShiftHeld()) CopyCutSelection();
+    if (ShiftHeld()) CopyCutSelection(true);
     DisplayClipBoard();
 }
 
@@ -234,7 +234,7 @@ void PanView() {
 void EndSelection() {
     SetSelectionEnd(GetDataX(), GetDataY());
     GridDrawer(GridCol);
-    CopyCutSelection();
+    CopyCutSelection(ShiftHeld());
 }
 
 // The release commits the line, rectangle or circle, the paste, or the selection.

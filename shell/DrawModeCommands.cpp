@@ -1,4 +1,5 @@
 // The drawing-mode and pen commands of the F-keys, [ and ], also used by the tool bar.
+#include "display/KeyPress.h"
 #include "shell/DrawModeCommands.h"
 
 #include "display/EditView.h"
@@ -29,7 +30,7 @@ static int ChoosePen(int diameter) {
 }
 
 static bool ShiftHeld() {
-    return key_shifts & KB_SHIFT_FLAG;
+    return KeyShifts & KB_SHIFT_FLAG;
 }
 
 // The brush over the view shows the clipboard as it is now.
@@ -125,7 +126,7 @@ static void MoveSymmetryAxes() {
 }
 
 int SymmetryKey() {
-    if (key_shifts & KB_ALT_FLAG) {
+    if (KeyShifts & KB_ALT_FLAG) {
         MoveSymmetryAxes();
     } else {
         SymmetryMode = (SymmetryMode + (ShiftHeld() ? 3 : 1)) % 4; // four states in a ring

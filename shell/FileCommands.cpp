@@ -1,5 +1,6 @@
 #include "shell/FileCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
@@ -278,7 +279,7 @@ void OpenStartPicture(const char *argument) {
 }
 
 int Load() {
-    if (key_shifts & (KB_LWIN_FLAG | KB_RWIN_FLAG | KB_MENU_FLAG)) return D_O_K;
+    if (KeyShifts & (KB_LWIN_FLAG | KB_RWIN_FLAG | KB_MENU_FLAG)) return D_O_K;
     StopDispatcher();
     char current[PathSize];
     CopyPath(current, LOADpath);
@@ -292,7 +293,7 @@ int Load() {
 }
 
 int Save() {
-    if (key_shifts & KB_SHIFT_FLAG) return SavePNG();
+    if (KeyShifts & KB_SHIFT_FLAG) return SavePNG();
     return SaveDialogLoop(*FormatNamed("pxb"), NameAndPath(*FormatNamed("pxb")), false, Written::Saved);
 }
 

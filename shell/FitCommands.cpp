@@ -1,5 +1,6 @@
 #include "shell/FitCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Preview.h"
 #include "display/Underlay.h"
@@ -63,7 +64,7 @@ bool ConvertUnderlay() {
 }
 
 int EqualsKey() {
-    if (!(key_shifts & KB_SHIFT_FLAG)) {
+    if (!(KeyShifts & KB_SHIFT_FLAG)) {
         FitPointed();
         return D_O_K;
     }

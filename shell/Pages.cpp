@@ -1,5 +1,6 @@
 #include "shell/Pages.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Preview.h"
@@ -67,7 +68,7 @@ bool SpareUnsaved() {
 }
 
 int PageKey() {
-    if (!(key_shifts & KB_SHIFT_FLAG)) {
+    if (!(KeyShifts & KB_SHIFT_FLAG)) {
         SwapPages();
         ShowPage();
     } else if (!SpareUnsaved() ||

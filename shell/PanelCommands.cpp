@@ -1,5 +1,6 @@
 #include "shell/PanelCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Navigation.h"
 #include "display/Preview.h"
@@ -19,7 +20,7 @@ constexpr int Redraw = D_REDRAWME | D_WANTFOCUS; // redraw the calling object an
 
 // A toggle steps backwards when clicked with the right button or with Shift held.
 bool Backwards() {
-    return RButt == 1 || (key_shifts & KB_SHIFT_FLAG);
+    return RButt == 1 || (KeyShifts & KB_SHIFT_FLAG);
 }
 
 // The next value of a setting that runs 0 .. count - 1 round in a circle.

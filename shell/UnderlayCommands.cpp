@@ -1,5 +1,6 @@
 #include "shell/UnderlayCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Underlay.h"
 #include "files/Formats.h"
@@ -27,8 +28,8 @@ const Format *ImageFormat(const char *path) {
 } // namespace
 
 int UKey() {
-    if (key_shifts & KB_SHIFT_FLAG) return LoadUnderlay();
-    if (key_shifts & KB_ALT_FLAG) {
+    if (KeyShifts & KB_SHIFT_FLAG) return LoadUnderlay();
+    if (KeyShifts & KB_ALT_FLAG) {
         StepUnderlayOpacity();
         return D_O_K;
     }

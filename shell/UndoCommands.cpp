@@ -1,5 +1,6 @@
 #include "shell/UndoCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Preview.h"
@@ -42,11 +43,11 @@ void FollowUndoCount() {
 }
 
 int Zeer() {
-    if (key_shifts & KB_CTRL_FLAG) (key_shifts & KB_SHIFT_FLAG ? Redoer : Undoer)();
+    if (KeyShifts & KB_CTRL_FLAG) (KeyShifts & KB_SHIFT_FLAG ? Redoer : Undoer)();
     return 0;
 }
 
 int Yeer() {
-    if (key_shifts & KB_CTRL_FLAG) Redoer();
+    if (KeyShifts & KB_CTRL_FLAG) Redoer();
     return 0;
 }

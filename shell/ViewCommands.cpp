@@ -1,5 +1,6 @@
 #include "shell/ViewCommands.h"
 
+#include "display/KeyPress.h"
 #include "display/EditView.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
@@ -27,7 +28,7 @@ void SetWheel(int z) {
 }
 
 bool Held(int flag) {
-    return key_shifts & flag;
+    return KeyShifts & flag;
 }
 
 // The wheel over the editing view: the wheel position is the magnification, zoomed about the pointer.
@@ -87,7 +88,7 @@ void ZoomSwitch() {
 // With Ctrl or Alt the navigation keys move an edge of the selection instead of the view, and copy it again.
 void SetSelectionEdge(int &edge, int value) {
     edge = value;
-    CopyCutSelection();
+    CopyCutSelection(Held(KB_SHIFT_FLAG));
 }
 
 // Home, End, Page Up and Page Down: with Alt a selection edge to the picture's edge, otherwise the view.

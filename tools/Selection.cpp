@@ -1,4 +1,5 @@
 // The rectangular selection with its clipboard, the one-cell copy buffer and clearing the picture.
+#include "display/KeyPress.h"
 #include "tools/Selection.h"
 
 #include "display/EditView.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int CellPixels = ChrSizeX * ChrSizeY;
 
 bool Held(int flag) {
-    return key_shifts & flag;
+    return KeyShifts & flag;
 }
 
 unsigned char &ClipPixel(int i, int j) {
@@ -191,8 +192,7 @@ void SetSelectionEnd(int x, int y) {
     SelectionEndX = backwards ? WideX(SelectionEndX) : SelectionEndX | 1;
 }
 
-void CopyCutSelection() {
-    const bool cut = Held(KB_SHIFT_FLAG);
+void CopyCutSelection(bool cut) {
     MovingSelectiON = cut ? 1 : 0;
     if (cut) StoreUndo();
     const Walk across = WalkFromTo(SelectionStartX, SelectionEndX, FieldSizeX);

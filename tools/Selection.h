@@ -20,9 +20,9 @@ void SelectionPreview(int withClipboard);
 /// The mouse puts the selection's end corner on picture pixel (x, y); in multicolour mode both corners then
 /// lie on wide-pixel edges, each corner's wide pixel wholly inside.
 void SetSelectionEnd(int x, int y);
-/// Copies the selection into the clipboard, mirrored when dragged right to left or bottom to top; with
-/// Shift it cuts (drawing colour 2 left behind, one undo step).
-void CopyCutSelection();
+/// Copies the selection into the clipboard, mirrored when dragged right to left or bottom to top; a cut
+/// leaves drawing colour 2 behind, as one undo step.
+void CopyCutSelection(bool cut);
 /// Notes where the pointer grabbed the selection, or -1, -1 outside it.
 void CursorInSelection();
 /// Draws the floating clipboard at the pointer.

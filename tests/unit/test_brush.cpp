@@ -1,5 +1,6 @@
 // The clipboard as the brush: flips and turns, stamps beside pastes, transparent paste, brush strokes and
 // the shapes that keep the round pen.
+#include "display/KeyPress.h"
 #include "Headless.h"
 #include "KeptValue.h"
 
@@ -100,7 +101,7 @@ class BrushTest : public ::testing::Test, protected KeepsGlobals {
         ShapeRightButt = 0;
         CursorInSelX = CursorInSelY = -1;
         MovingSelectiON = 0;
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         mouse_b = MButtBuf = 0;
         Displaying = 0;
         UndoPointer = UndoBase = RedoMax = 0;
@@ -240,9 +241,9 @@ TEST_F(BrushTest, TheKeysFlipTurnAndSwitch) {
         c.same();
         const Clipboard expected = TakeClipboard();
         FillUnits(4, 3);
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         c.key();
-        key_shifts = 0;
+        KeyShifts = 0;
         EXPECT_EQ(TakeClipboard(), expected);
     }
     for (int expected : {1, 0, 1}) {

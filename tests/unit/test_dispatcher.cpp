@@ -4,10 +4,12 @@
 #include "KeptValue.h"
 
 #include "display/EditView.h"
+#include "display/KeyPress.h"
 #include "display/Layout.h"
 #include "display/Navigation.h"
 #include "display/Pointer.h"
 #include "display/Preview.h"
+#include "display/Underlay.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
 #include "shell/ControlPanel.h"
@@ -127,11 +129,12 @@ class DispatcherTest : public ::testing::Test, protected KeepsGlobals {
         }
     }
 
-    // Runs the command of the panel's key object for the scancode, as the dialog manager does.
-    static void PressKeyObject(int scancode) {
-        for (const DIALOG *d = Pixolithdialog; d->proc; d++)
-            if (d->proc == d_keyboard_proc && d->d1 == scancode) {
-                reinterpret_cast<int (*)()>(d->dp)();
+    // Hands the key to the panel's key object of its scancode, as the dialog manager does once it read the
+    // key from the keyboard buffer.
+    static void PressKeyObject(int scancode, int character = 0) {
+        for (DIALOG *d = Pixolithdialog; d->proc; d++)
+            if (d->proc == KeyCommandProc && d->d1 == scancode) {
+                d->proc(MSG_XCHAR, d, scancode << 8 | character);
                 return;
             }
         FAIL() << "no key object for scancode " << scancode;
@@ -900,5 +903,46 @@ TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
     EXPECT_EQ(PaintedPixels(), (Pixels{{60, 60}}));
     EXPECT_EQ(DrawMode, 0);
     EXPECT_EQ(PenBrush, 0);
+}
+
+// A key waits in the keyboard buffer until the panel reads it, and a quick Alt or Ctrl may be up by then:
+// the command acts by the modifiers held when the key went down.
+TEST_F(DispatcherTest, AKeyActsByTheModifiersOfItsPress) {
+    struct Case {
+        const char *what;
+        bool readByADialog; // a plain u went down before, and a dialog read it
+        int pressed;        // modifiers held at the press
+        int heldNow;        // modifiers held when the key is handled
+        bool pasteToggles, opacitySteps;
+    };
+    const Case cases[] = {
+        {"Alt+u released before it is handled: the opacity steps", false, KB_ALT_FLAG, 0, false, true},
+        {"u pressed alone, Alt held later: transparent paste toggles", false, 0, KB_ALT_FLAG, true, false},
+        {"Alt+u after a plain u read by a dialog", true, KB_ALT_FLAG, 0, false, true},
+    };
+    BITMAP *image = create_bitmap(8, 8); // the opacity steps only over an underlay
+    clear_to_color(image, 0x808080);
+    SetUnderlay(image);
+    destroy_bitmap(image);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetReadPresses();
+        const int paste = PasteTransparent, opacity = UnderlayOpacity;
+        key_shifts = 0;
+        if (c.readByADialog) {
+            RecordPress(KEY_U << 8 | 'u');
+            ForgetReadPresses(); // the dialog emptied the keyboard buffer
+        }
+        key_shifts = c.pressed;
+        RecordPress(KEY_U << 8 | 'u');
+        key_shifts = c.heldNow;
+        PressKeyObject(KEY_U, 'u');
+        key_shifts = KeyShifts = 0;
+        EXPECT_EQ(PasteTransparent != paste, c.pasteToggles);
+        EXPECT_EQ(UnderlayOpacity != opacity, c.opacitySteps);
+        PasteTransparent = paste;
+        UnderlayOpacity = opacity;
+    }
+    SetUnderlay(nullptr);
 }
 } // namespace

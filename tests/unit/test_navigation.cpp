@@ -1,3 +1,4 @@
+#include "display/KeyPress.h"
 #include "Headless.h"
 
 #include "display/EditView.h"
@@ -27,14 +28,14 @@ class NavigationTest : public ::testing::Test {
         Brightness = 128;
         PreviewZoom = 1;
         PrevStartX = PrevStartY = 0; // the true-size preview shows the whole picture
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         SelectionStartX = SelectionStartY = 0;
         SelectionEndX = 319;
         SelectionEndY = 199;
         View(3, 0, 0);
     }
     void TearDown() override {
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         PreviewZoom = 1;
         SetMagnification(3);
         GridInPosX = GridInPosY = 0;
@@ -171,7 +172,7 @@ TEST_F(NavigationTest, CtrlAndAltKeysMoveTheSelectionEdges) {
         SelectionStartY = c.before[1];
         SelectionEndX = c.before[2];
         SelectionEndY = c.before[3];
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         NavigationKey(c.key);
         const int after[4] = {SelectionStartX, SelectionStartY, SelectionEndX, SelectionEndY};
         for (int i = 0; i < 4; i++) EXPECT_EQ(after[i], c.after[i]) << "key " << c.key << " edge " << i;
@@ -284,7 +285,7 @@ TEST_F(NavigationTest, SpaceSwitchesBetweenTheWholePictureAndTheLargestZoom) {
     for (const Case &c : cases) {
         View(c.m, c.m == Mag_min ? 0 : 100, c.m == Mag_min ? 0 : 60);
         PointAtPicture(110, 65);
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         NavigationKey(KEY_SPACE);
         EXPECT_EQ(MagnifyFactor, c.expected) << "factor " << c.m << " shifts " << c.shifts;
         EXPECT_EQ(mouse_z, c.expected);

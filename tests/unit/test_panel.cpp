@@ -1,4 +1,5 @@
 // The control panel's commands: mode toggles, sliders and their resets, colour choice by buttons and keys.
+#include "display/KeyPress.h"
 #include "Headless.h"
 #include "KeptValue.h"
 
@@ -40,7 +41,7 @@ class PanelTest : public ::testing::Test, protected KeepsGlobals {
         SetPictureMode(PictureMode::Hires);
         ClashTestMode = 0;
         RButt = 0;
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         mouse_b = 0;
         Displaying = 0;
         UndoPointer = UndoBase = RedoMax = 0;
@@ -50,7 +51,7 @@ class PanelTest : public ::testing::Test, protected KeepsGlobals {
     }
     void TearDown() override {
         RestoreKept();
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         mouse_b = 0;
     }
     // Whether the editing view was drawn onto the screen since it was cleared.
@@ -85,7 +86,7 @@ TEST_F(PanelTest, TogglesStepForwardsAndBackwardsRoundTheirCycles) {
         SCOPED_TRACE(c.what);
         *c.setting = c.before;
         RButt = c.rbutt;
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         clear_to_color(screen, Sentinel);
         EXPECT_EQ(c.command(), Redraw);
         EXPECT_EQ(*c.setting, c.after);
@@ -107,7 +108,7 @@ TEST_F(PanelTest, ImportToggleStepsRoundTheFourMethodsAndShowsIt) {
         SCOPED_TRACE(c.shown);
         ImportMethod = c.before;
         RButt = c.rbutt;
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         EXPECT_EQ(ToggleImport(), Redraw);
         EXPECT_EQ(ImportMethod, c.after);
         EXPECT_TRUE(TextShown(button.x + 44, button.y + 5, 0x80ffff, 0, c.shown));
@@ -216,7 +217,7 @@ TEST_F(PanelTest, PaletteButtonChoosesBorderOrDrawingColourByButtonAndModifier) 
         BorderCol = 3;
         const unsigned char undoBefore = UndoPointer;
         mouse_b = c.mouseButtons;
-        key_shifts = c.shifts;
+        key_shifts = c.shifts; // held at the click
         clear_to_color(screen, Sentinel);
         EXPECT_EQ(my_button_proc(MSG_KEY, &Pixolithdialog[PalButtEntry + Chosen], 0), Redraw);
         EXPECT_EQ(SelCol, Chosen);
@@ -245,7 +246,7 @@ TEST_F(PanelTest, ColourKeysChooseTheirDigitsColour) {
                           {SelColE, 14, KB_SHIFT_FLAG}};
     for (const Case &c : cases) {
         DrawCol1 = DrawCol2 = 1;
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         EXPECT_EQ(c.command(), Redraw);
         EXPECT_EQ(c.shifts ? DrawCol2 : DrawCol1, c.colour);
         EXPECT_EQ(c.shifts ? DrawCol1 : DrawCol2, 1);
@@ -264,9 +265,9 @@ TEST_F(PanelTest, CtrlColourKeyReplacesDrawingColourOneInTheWholePicture) {
     for (int x = 0; x < FieldSizeX; x++)
         for (int y = 0; y < FieldSizeY; y++)
             if (BmpPixel(x, y) == 1) expected[x * BmpColumnSize + y] = 3;
-    key_shifts = KB_CTRL_FLAG;
+    KeyShifts = KB_CTRL_FLAG;
     SelCol3();
-    key_shifts = 0;
+    KeyShifts = 0;
     EXPECT_EQ(DrawCol1, 3);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), BmpData));
     Undoer();
@@ -281,7 +282,7 @@ TEST_F(PanelTest, CtrlCChoosesNoColour) {
         DrawCol2 = 2;
         BorderCol = 3;
         BmpPixel(5, 5) = 1;
-        key_shifts = KB_CTRL_FLAG;
+        KeyShifts = KB_CTRL_FLAG;
         EXPECT_EQ(SelColC(), D_O_K);
         EXPECT_EQ(DrawCol1, 1) << "tool " << mode;
         EXPECT_EQ(DrawCol2, 2);
@@ -301,7 +302,7 @@ TEST_F(PanelTest, TildeSwapsTheDrawingColours) {
 // Every keyboard object must carry a command: the dialog manager calls it without looking.
 TEST(PanelTable, KeyboardObjectsEachHaveACommandAndTheTableEndsAsBuilt) {
     int i = MCEntry + 1;
-    for (; Pixolithdialog[i].proc == d_keyboard_proc; i++)
+    for (; Pixolithdialog[i].proc == KeyCommandProc; i++)
         EXPECT_NE(Pixolithdialog[i].dp, nullptr) << "entry " << i;
     EXPECT_GT(i, MCEntry + 40) << "the keys follow the panel's objects";
     EXPECT_EQ(Pixolithdialog[i].proc, d_yield_proc);

@@ -1,4 +1,5 @@
 // The selection with its clipboard and floating clipboard, the cell copy buffer, clearing the picture.
+#include "display/KeyPress.h"
 #include "CellColours.h"
 #include "Headless.h"
 #include "KeptValue.h"
@@ -72,7 +73,7 @@ class SelectionTest : public ::testing::Test, protected KeepsGlobals {
         SetPictureMode(PictureMode::Hires);
         DrawCol1 = 1;
         DrawCol2 = 2;
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         mouse_b = 0;
         MovingSelectiON = 0;
         CursorInSelX = CursorInSelY = NoGrab;
@@ -126,7 +127,7 @@ TEST_F(SelectionTest, CopyWalksFromTheStartCornerTowardTheEndInsideThePicture) {
     for (const Case &c : cases) {
         Select(c.startX, c.startY, c.endX, c.endY);
         MovingSelectiON = 1; // a plain copy ends a move
-        CopyCutSelection();
+        CopyCutSelection(false);
         EXPECT_EQ(ClipBoardSizeX, c.width) << c.what;
         EXPECT_EQ(ClipBoardSizeY, c.height) << c.what;
         for (int i = 0; i < c.width; i++)
@@ -168,9 +169,8 @@ TEST_F(SelectionTest, TheMouseCornersOfAMulticolourSelectionTakeInWholeWidePixel
 
 TEST_F(SelectionTest, CutLeavesDrawingColourTwoDirectlyAsOneUndoStep) {
     ClashTestMode = 2; // the colour rule would refuse drawing colour 2 in these many-coloured cells
-    key_shifts = KB_SHIFT_FLAG;
     Select(13, 22, 10, 20);
-    CopyCutSelection();
+    CopyCutSelection(true);
     EXPECT_EQ(MovingSelectiON, 1);
     EXPECT_EQ(UndoPointer, 1);
     EXPECT_EQ(Clip(0, 0), Pattern(13, 22));
@@ -241,10 +241,8 @@ TEST_F(SelectionTest, PastePutsTheClipboardAtThePointerCutOffAtTheEdges) {
 TEST_F(SelectionTest, AMoveIsOneUndoStepAndALaterPasteIsItsOwn) {
     Select(10, 10, 17, 15);
     PointAt(12, 11); // grabs the selection's pixel (2, 1)
-    key_shifts = KB_SHIFT_FLAG;
     CursorInSelection();
-    CopyCutSelection();
-    key_shifts = 0;
+    CopyCutSelection(true);
     PointAt(100, 50);
     PasteMoveSelection();
     EXPECT_EQ(UndoPointer, 1);
@@ -492,7 +490,7 @@ TEST_F(CellTest, PasteWantsCtrlAndADifferentCell) {
         for (int k = 0; k < 64; k++)
             CopyBuffer[k] =
                 c.bufferEqualsCell ? Pattern(8 + k / 8, 8 + k % 8) : static_cast<unsigned char>(k * 7 % 16);
-        key_shifts = c.keys;
+        KeyShifts = c.keys;
         EXPECT_EQ(Paster(), D_O_K) << c.what;
         EXPECT_EQ(UndoPointer, c.changes ? 1 : 0) << c.what;
         EXPECT_TRUE(CellIs([&](int k) { return c.changes ? CopyBuffer[k] : Pattern(8 + k / 8, 8 + k % 8); }))
@@ -520,7 +518,7 @@ TEST_F(CellTest, DeleteFillsWithTheDrawingColourOfTheShiftKey) {
         PaintPattern();
         for (int k = 0; k < c.preset; k++) BmpPixel(8 + k / 8, 8 + k % 8) = c.fill;
         UndoPointer = UndoBase = RedoMax = 0;
-        key_shifts = c.keys;
+        KeyShifts = c.keys;
         EXPECT_EQ(Deleter(), D_O_K) << c.what;
         EXPECT_EQ(UndoPointer, c.undoSteps) << c.what;
         EXPECT_TRUE(CellIs([&](int) { return c.fill; })) << c.what;

@@ -1,5 +1,6 @@
 // Symmetric drawing: the mirror points of each symmetry and axis, the tools that paint their mirror images
 // as one undo step, and the key that steps the symmetry and moves its axes.
+#include "display/KeyPress.h"
 #include "Headless.h"
 #include "KeptValue.h"
 
@@ -85,7 +86,7 @@ class SymmetryTest : public ::testing::Test, protected KeepsGlobals {
         GridInPosX = GridInPosY = 0;
         PreviewZoom = 1;
         mouse_b = MButtBuf = 0;
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
         Displaying = 0;
         UndoPointer = UndoBase = RedoMax = 0;
     }
@@ -301,7 +302,7 @@ TEST_F(SymmetryTest, TheKeyStepsTheSymmetryAndMovesItsAxes) {
         SymmetryKey();
         EXPECT_EQ(SymmetryMode, expected);
     }
-    key_shifts = KB_SHIFT_FLAG;
+    KeyShifts = KB_SHIFT_FLAG;
     for (int expected : {Off, FourWay, TopBottom}) {
         SymmetryKey();
         EXPECT_EQ(SymmetryMode, expected);
@@ -318,7 +319,7 @@ TEST_F(SymmetryTest, TheKeyStepsTheSymmetryAndMovesItsAxes) {
         {"multicolour: after the wide pixel", PictureMode::Multicolour, 40, 51, 41, 51},
         {"beside the view: unchanged", PictureMode::Hires, -1, 0, 41, 51},
     };
-    key_shifts = KB_ALT_FLAG;
+    KeyShifts = KB_ALT_FLAG;
     SymmetryMode = FourWay;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -338,7 +339,7 @@ TEST_F(SymmetryTest, TheKeyStepsTheSymmetryAndMovesItsAxes) {
     const int axisX = GridPosX + GetDataScreenX(42), axisY = GridPosY + GetDataScreenY(52);
     EXPECT_EQ(PixelAt(screen, axisX, GridPosY + 5), FlashingColor);
     EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), FlashingColor);
-    key_shifts = 0;
+    key_shifts = KeyShifts = 0;
     SymmetryMode = LeftRight;
     SymmetryKey(); // top-bottom: the vertical axis is wiped
     EXPECT_NE(PixelAt(screen, axisX, GridPosY + 5), FlashingColor);

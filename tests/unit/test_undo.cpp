@@ -1,3 +1,4 @@
+#include "display/KeyPress.h"
 #include "Headless.h"
 
 #include "display/EditView.h"
@@ -57,9 +58,9 @@ class Undo : public ::testing::Test {
         SetPictureMode(PictureMode::Hires);
         DrawCol2 = 12;
         InitBmp();
-        key_shifts = 0;
+        key_shifts = KeyShifts = 0;
     }
-    void TearDown() override { key_shifts = 0; }
+    void TearDown() override { key_shifts = KeyShifts = 0; }
 };
 } // namespace
 
@@ -215,9 +216,9 @@ TEST_F(Undo, KeysUndoAndRedoOnlyWithCtrl) {
         Change(11, 11, 6);
         const Picture last = Current();
         Undoer();
-        key_shifts = c.shifts;
+        KeyShifts = c.shifts;
         EXPECT_EQ(c.command(), 0);
-        key_shifts = 0;
+        KeyShifts = 0;
         const Picture expected[] = {middle, first, last};
         EXPECT_EQ(Current(), expected[c.step]);
         const unsigned char pointers[] = {1, 0, 2};
