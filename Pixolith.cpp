@@ -139,8 +139,8 @@ int main(int argc, char *argv[]) {
 
     const bool restore = OfferRecovery();
     if (!LoadPalette()) CopyPath(VPLpath, DefaultVPLpath); // the next start does not stumble over it again
+    MarkSaved(); // a new picture; the start picture's load says whether it is as its file holds it
     OpenStartPicture(argc == 2 ? argv[1] : nullptr);
-    MarkSaved(); // the start picture is as its file holds it
     ClearSparePage();
     if (restore) RestoreRecovery();
     CopyCutSelection(false); // the clipboard starts with the whole picture

@@ -13,9 +13,10 @@ void TakePicture(FilePicture &picture, bool withPixels) {
     picture.caption = ExeCaption;
 }
 
-void StorePicture(const FilePicture &picture) {
-    for (int x = 0; x < FieldSizeX; x++)
-        for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = picture.pixels[x][y];
+void StorePicture(const FilePicture &picture, bool withPixels) {
+    if (withPixels)
+        for (int x = 0; x < FieldSizeX; x++)
+            for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = picture.pixels[x][y];
     BorderCol = picture.border;
     FLIbugCol1 = picture.fliCol[0];
     FLIbugCol2 = picture.fliCol[1];

@@ -22,5 +22,6 @@ struct FilePicture {
 void TakePicture(FilePicture &picture, bool withPixels = true);
 /// Puts a completely read file picture into the editor's picture, border and FLI strip colours; a
 /// multicolour one also switches the editor to multicolour mode with its B, a hires one leaves that mode
-/// (AFLI mode stays as it is, whatever the file). The caption stays as it is.
-void StorePicture(const FilePicture &picture);
+/// (AFLI mode stays as it is, whatever the file). The caption stays as it is; so do the pixels when
+/// withPixels is false.
+void StorePicture(const FilePicture &picture, bool withPixels = true);

@@ -113,12 +113,8 @@ std::vector<unsigned char> RecoveryStream(const RecoveryData &data) {
     PutText(bytes, data.state.picture.caption, 1);
     PutText(bytes, data.state.path, 2);
     bytes.push_back(static_cast<unsigned char>(data.page));
-    const bool whole = !data.spare.saved;
-    bytes.push_back(static_cast<unsigned char>(whole ? SpareKept::Whole : SpareKept::PathOnly));
-    if (!whole) {
-        PutText(bytes, data.spare.path, 2);
-        return bytes;
-    }
+    // the spare page whole, saved or not: its file may change or go, and it keeps the page's mode
+    bytes.push_back(static_cast<unsigned char>(SpareKept::Whole));
     const std::vector<unsigned char> spare = PixelStream(data.spare.picture);
     bytes.insert(bytes.end(), spare.begin(), spare.end());
     PutPageFields(bytes, data.spare);

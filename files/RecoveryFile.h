@@ -4,8 +4,9 @@
 // too), AFLI mode, multicolour mode, B, drawing colours 1 and 2, whether the picture differs from its file,
 // the time of its last change (seconds since 1970, 8 bytes little-endian), the caption (a length byte, then
 // its bytes) and the path the picture belongs to (2 length bytes little-endian, then its bytes). Version 2
-// goes on with the number of the current page (1 or 2) and the spare page: 1 and its path alone when it was
-// saved, or 2 and the whole page (its picture stream, then its fields as above without the time).
+// goes on with the number of the current page (1 or 2) and the spare page: 2 and the whole page (its picture
+// stream, then its fields as above without the time), or, as earlier editors wrote a saved one, 1 and its
+// path alone.
 #pragma once
 
 #include "files/FileStatus.h"
@@ -17,8 +18,8 @@
 /// How the file keeps the spare page.
 enum class SpareKept : unsigned char {
     None,     ///< not at all: a file of version 1
-    PathOnly, ///< saved: its path alone, the picture is in its file
-    Whole     ///< unsaved: the whole page
+    PathOnly, ///< saved, as earlier editors kept it: its path alone, the picture is in its file
+    Whole     ///< the whole page, saved or not
 };
 
 struct RecoveryData {

@@ -6,6 +6,7 @@
 /// A page's undo history that is not the current one: its ring and where it stands in it.
 struct UndoRing {
     unsigned char *store;
+    unsigned *serials;
     unsigned char pointer, base, redoMax;
 };
 
@@ -13,6 +14,7 @@ extern unsigned char *UndoStore;             ///< snapshot s holds pixel (x, y) 
 extern unsigned char UndoPointer;            ///< slot standing for the picture now shown
 extern unsigned char UndoBase;               ///< oldest slot undo can return to
 extern unsigned char RedoMax;                ///< newest slot redo can return to
+extern unsigned *UndoSerials;                ///< the number of the step stored from each slot onward
 extern UndoRing SpareUndo;                   ///< the spare page's history, in a ring of its own
 extern std::atomic<unsigned> PictureVersion; ///< counts the picture's changes: steps stored, undone, redone
 
@@ -26,6 +28,9 @@ bool StepForward();
 void CopyBmpToUndo();
 /// Copies slot UndoPointer into the picture.
 void CopyUndoToBmp();
+/// The number of the step from slot s to the next one: every stored step has a number of its own, in both
+/// pages, so that what a layer above keeps beside a step knows whether the step is still there.
+unsigned StepNumber(unsigned char slot);
 /// The number of steps undo can go back.
 int UndoSteps();
 /// The spare page's history becomes the current one and the current one the spare's.

@@ -166,7 +166,7 @@ void Report(Written kind, const char *previousPath) {
     const std::string name = get_filename(SAVEpath);
     const int changed = kind == Written::Export ? CellsChanged(SAVEpath) : 0;
     if (kind == Written::Saved || (kind == Written::Export && changed == 0)) {
-        MarkSaved();
+        MarkWritten();
         ShowNotice((kind == Written::Saved ? "Saved " : "Exported ") + name);
         ShowFileName();
         return;
@@ -187,6 +187,7 @@ int SaveDialogLoop(const Format &format, const std::string &title, bool caption,
     const char *extension = written.c_str();
     char previous[PathSize];
     CopyPath(previous, SAVEpath);
+    if (!SAVEpath[0]) CopyPath(SAVEpath, "untitled"); // a picture of no file yet gets a name to change
     for (;;) {
         if (!SetExtension(SAVEpath, extension)) {
             FileAlert("Cannot save", SAVEpath, FilePathTooLong);
@@ -215,6 +216,18 @@ int SaveDialogLoop(const Format &format, const std::string &title, bool caption,
     if (kind != Written::Saved) CopyPath(SAVEpath, previous);
     SetTimer();
     return Redraw;
+}
+// Whether the file holds the picture exactly as the editor has it once read: a format the editor also
+// writes, not an image it converts.
+bool HoldsThePicture(const char *path) {
+    const Format *format = ReadFormat(path);
+    return format && format->decode && format->encode;
+}
+
+// Asks before a file replaces a picture that holds unsaved changes; a missing file replaces nothing.
+bool LoadAnyway(const char *path) {
+    return !FileExists(path) || PictureSaved() ||
+           alert("The picture is not saved.", "Load anyway?", nullptr, "&Yes", "&No", 'y', 'n') == 1;
 }
 } // namespace
 
@@ -246,16 +259,28 @@ FileStatus LoadPictureFile(const char *path) {
     return FileOk;
 }
 
-bool LoadFile() {
-    fix_filename_slashes(LOADpath);
-    if (!FileExists(LOADpath)) return true;
+bool LoadFile(const char *chosen) {
+    char path[PathSize];
+    CopyPath(path, chosen);
+    fix_filename_slashes(path);
+    if (!FileExists(path)) { // a new file: the picture will be saved there
+        CopyPath(SAVEpath, path);
+        return true;
+    }
+    static PictureState before; // 64 KB: not on the stack
+    TakeState(before, false);
     LoadingNotice();
-    const FileStatus status = LoadPictureFile(LOADpath);
+    const FileStatus status = LoadPictureFile(path);
     if (status != FileOk) {
-        FileAlert("Cannot load", LOADpath, status);
+        FileAlert("Cannot load", path, status);
         return false;
     }
-    MarkSaved();
+    CopyPath(SAVEpath, path);
+    if (HoldsThePicture(path))
+        MarkSaved();
+    else
+        MarkUnsaved(); // an image converted is in no file yet
+    NoteLoad(before);
     AFLIbuttonCol(); // a multicolour file switches the mode
     object_message(&Pixolithdialog[AFLIEntry], MSG_DRAW, 0);
     object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
@@ -268,25 +293,20 @@ void OpenStartPicture(const char *argument) {
         FileAlert("Cannot load", argument, FilePathTooLong);
         argument = nullptr; // the picture of the last session opens instead, under its own path
     }
-    char previous[PathSize];
-    CopyPath(previous, SAVEpath);
-    if (argument) CopyPath(LOADpath, argument);
-    if (LoadFile()) return;
-    if (argument)
-        CopyPath(SAVEpath, previous);
-    else
-        replace_filename(SAVEpath, SAVEpath, "untitled.pxb", PathSize);
+    char path[PathSize];
+    CopyPath(path, argument ? argument : SAVEpath);
+    if (!LoadFile(path) && !argument) replace_filename(SAVEpath, SAVEpath, "untitled.pxb", PathSize);
 }
 
 int Load() {
     if (KeyShifts & (KB_LWIN_FLAG | KB_RWIN_FLAG | KB_MENU_FLAG)) return D_O_K;
     StopDispatcher();
-    char current[PathSize];
-    CopyPath(current, LOADpath);
-    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", LOADpath, SelectorFilter().c_str(),
-                     PathSize, SelectorW, SelectorH) &&
-        !LoadFile())
-        CopyPath(LOADpath, current); // a file that could not be read does not become the current one
+    char chosen[PathSize];
+    CopyPath(chosen, SAVEpath);
+    if (FileSelector("Select File (.pxb/.prg/.bmp/.png) to open", chosen, SelectorFilter().c_str(), PathSize,
+                     SelectorW, SelectorH) &&
+        LoadAnyway(chosen))
+        LoadFile(chosen); // a file that could not be read changes nothing, its path included
     ResetView();
     SetTimer();
     return Redraw;

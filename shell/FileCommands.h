@@ -9,11 +9,14 @@
 
 extern DIALOG EditCaption[5]; ///< the caption editor of the executable export
 
-/// Load Picture (l): the file selector, then the picture chosen; the view goes back to the whole picture.
+/// Load Picture (l): the file selector, the question "Load anyway?" when the picture is not saved, then the
+/// picture chosen; the view goes back to the whole picture.
 int Load();
-/// Loads the file LOADpath names, by its extension. A file that cannot be read gets an alert, changes
-/// nothing and gives false; a missing file changes nothing without a word.
-bool LoadFile();
+/// Loads the file the path names, by its extension, as one undo step that undo takes back with the path
+/// and the saved state; the path becomes the current one. A file that cannot be read gets an alert,
+/// changes nothing and gives false; a missing file only becomes the current path. An image converted on
+/// loading counts as unsaved: no file holds the picture yet.
+bool LoadFile(const char *path);
 /// The picture of the command line (an argument or null), else the one saved last when it still exists. A
 /// file that cannot be read is not kept as the current one, so the next start does not stumble over it
 /// again; an argument too long for a path is refused with an alert.

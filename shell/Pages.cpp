@@ -59,6 +59,8 @@ void SwapPages() {
 
 void CopyPageToSpare() {
     TakeState(SparePage);
+    SparePage.path.clear(); // a copy of the picture, not of its file: in no file yet
+    SparePage.saved = false;
     ClearSpareUndo();
     SpareVersion++;
 }

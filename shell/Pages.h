@@ -12,7 +12,8 @@ extern unsigned SpareVersion;  ///< counts the spare page's changes: swaps, copi
 void ClearSparePage();
 /// The spare page becomes the current one and the current one the spare, undo histories with them.
 void SwapPages();
-/// The current page is copied onto the spare one, which starts a history of its own.
+/// The current page is copied onto the spare one, which starts a history of its own; the copy belongs to
+/// no file and is unsaved.
 void CopyPageToSpare();
 /// Whether the spare page holds changes not saved.
 bool SpareUnsaved();

@@ -124,33 +124,80 @@ UnreadRecovery SetAside(const std::string &path, FileStatus status) {
     return {path, status, std::rename(path.c_str(), (path + ".old").c_str()) == 0};
 }
 
-// The spare page the recovery file keeps: the whole page, or a saved one read from its file (a cleared
-// page under that path when the file cannot be read).
+// Reads the picture file of a page into its picture: FileOk, or why it cannot be read (FileNotDecoded when
+// no reader decodes its format).
+FileStatus ReadPageFile(PictureState &page) {
+    const Format *format = FormatOfExtension(get_extension(page.path.c_str()));
+    if (!format || !format->decode) return FileNotDecoded;
+    static FilePicture read; // 64 KB: not on the stack
+    read = page.picture;
+    if (read.mode == PictureMode::Multicolour) read.mode = PictureMode::Hires; // unless the file is one
+    const FileStatus status = ReadPictureFile(*format, page.path.c_str(), read);
+    if (status == FileOk) page.picture = read;
+    return status;
+}
+
+// A saved spare page must still be in its file: read from it when the recovery file kept its path alone,
+// else only checked. When the file cannot be read the page comes back unsaved under its path, with an
+// alert: nothing but the recovery file holds it now.
+void CheckSpareFile(bool takePixels) {
+    if (!SparePage.saved || SparePage.path.empty()) return; // a cleared page belongs to no file
+    static PictureState read;                               // 64 KB: not on the stack
+    read = SparePage;
+    const FileStatus status = ReadPageFile(read);
+    if (status == FileOk) {
+        if (takePixels) SparePage.picture = read.picture;
+        return;
+    }
+    SparePage.saved = false;
+    const std::string name = "\"" + std::string(get_filename(SparePage.path.c_str())) + "\"";
+    alert("The spare page's file cannot be read:", name.c_str(), FileStatusText(status), "&OK", nullptr, 'o',
+          0);
+}
+
+// The spare page the recovery file keeps: the whole page, or as earlier editors kept a saved one, its path
+// alone.
 void RestoreSpare(const RecoveryData &data) {
     if (data.spareKept == SpareKept::Whole) {
         SparePage = data.spare;
     } else if (data.spareKept == SpareKept::PathOnly) {
         SparePage.path = data.spare.path;
-        const Format *format = FormatOfExtension(get_extension(data.spare.path.c_str()));
-        static FilePicture read; // 64 KB: not on the stack
-        read = SparePage.picture;
-        if (format && format->decode && ReadPictureFile(*format, data.spare.path.c_str(), read) == FileOk)
-            SparePage.picture = read;
+        SparePage.saved = true;
     }
+    CheckSpareFile(data.spareKept == SpareKept::PathOnly);
     SpareVersion++;
 }
 
-// "Not saved since 14:32, 16 Dec".
-std::string NotSavedSince(std::int64_t changedAt) {
+// "14:32, 16 Dec".
+std::string TimeAndDay(std::int64_t changedAt) {
     const std::time_t when = static_cast<std::time_t>(changedAt);
     std::tm local{};
     localtime_r(&when, &local);
     char time[16], month[8];
     std::strftime(time, sizeof time, "%H:%M", &local);
     std::strftime(month, sizeof month, "%b", &local);
-    return std::string("Not saved since ") + time + ", " + std::to_string(local.tm_mday) + " " + month;
+    return std::string(time) + ", " + std::to_string(local.tm_mday) + " " + month;
+}
+
+// A page as the restore question names it: "Page 2 (spare): rose.prg", "Page 1: untitled".
+std::string PageName(int page, bool spare, const std::string &path) {
+    return "Page " + std::to_string(page) + (spare ? " (spare)" : "") + ": " +
+           (path.empty() ? "untitled" : get_filename(path.c_str()));
 }
 } // namespace
+
+std::pair<std::string, std::string> RestoreQuestion(const RecoveryData &data) {
+    const bool current = !data.state.saved, spare = data.spareKept == SpareKept::Whole && !data.spare.saved;
+    const std::string since =
+        (current && spare ? "Neither page saved since " : "Not saved since ") + TimeAndDay(data.changedAt);
+    std::string names;
+    if (current) names = PageName(data.page, false, data.state.path);
+    if (current && spare) names += ", ";
+    if (spare) names += PageName(3 - data.page, true, data.spare.path);
+    return {since, names};
+}
+
+namespace {} // namespace
 
 void SetRecoveryPath(const char *configPath) {
     CopyPath(slotFolder, configPath);
@@ -236,7 +283,7 @@ std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread) {
         const FileStatus status = ReadRecovery(path.c_str(), *data);
         if (status != FileOk)
             unread.push_back(SetAside(path, status));
-        else if (!data->state.saved || data->spareKept == SpareKept::Whole) {
+        else if (!data->state.saved || (data->spareKept == SpareKept::Whole && !data->spare.saved)) {
             left.push_back({path, lock, std::move(data)});
             continue;
         } else
@@ -272,11 +319,9 @@ bool OfferRecovery() {
               'o', 0);
     }
     for (LeftPicture &picture : left) {
-        const std::string since = NotSavedSince(picture.data->changedAt);
-        const char *name =
-            picture.data->state.path.empty() ? nullptr : get_filename(picture.data->state.path.c_str());
-        if (alert("Restore the picture you were working on?", since.c_str(), name, "&Yes", "&No", 'y', 'n') ==
-            1) {
+        const auto [since, names] = RestoreQuestion(*picture.data);
+        if (alert("Restore the picture you were working on?", since.c_str(), names.c_str(), "&Yes", "&No",
+                  'y', 'n') == 1) {
             ChooseRecovery(picture);
             break;
         }

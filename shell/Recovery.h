@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char RecoveryPath[PathSize]; ///< this editor's recovery file; empty while it has none
@@ -26,6 +27,9 @@ bool KeepRecovery(bool now = false);
 /// there): writes the recovery file at once when the picture changed since it was last written and no
 /// stroke is under way.
 void KeepRecoveryWhileStopped();
+/// The restore question's two lines for a recovery file: since when, and which page is not saved ("Not
+/// saved since 14:32, 16 Dec", "Page 2 (spare): rose.prg").
+std::pair<std::string, std::string> RestoreQuestion(const RecoveryData &data);
 /// An unsaved picture left by an editor that no longer runs, its file locked by this one.
 struct LeftPicture {
     std::string path;                   ///< its recovery file

@@ -9,6 +9,7 @@
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
+#include "shell/CurrentPicture.h"
 #include "shell/Dispatcher.h"
 #include "shell/Pages.h"
 #include "shell/Recovery.h"
@@ -27,7 +28,6 @@
 char ConfigPath[PathSize];
 const char ConfigFile[] = "Pixolith.cfg";
 char SAVEpath[PathSize] = "untitled.pxb";
-char *LOADpath = SAVEpath;
 const char DefaultVPLpath[] = "palettes/varkel.vpl";
 char VPLpath[PathSize] = "palettes/varkel.vpl";
 const char *IniPath = nullptr;
@@ -323,10 +323,14 @@ void CloseButton() {
 
 int Quit() {
     StopDispatcher();
-    const char *spare = SpareUnsaved() ? "The spare page is not saved." : nullptr;
-    const char *unkept = RecoveryFailing() ? "The picture could not be kept for recovery." : nullptr;
-    if (alert("Really Quit?", spare ? spare : unkept, spare ? unkept : nullptr, "&Yes", "&No", 'y', 'n') == 1)
-        return D_CLOSE;
+    const char *lines[2] = {};
+    int line = 0;
+    if (!PictureSaved())
+        lines[line++] = SpareUnsaved() ? "Neither page is saved." : "The picture is not saved.";
+    else if (SpareUnsaved())
+        lines[line++] = "The spare page is not saved.";
+    if (RecoveryFailing()) lines[line++] = "The picture could not be kept for recovery.";
+    if (alert("Really Quit?", lines[0], lines[1], "&Yes", "&No", 'y', 'n') == 1) return D_CLOSE;
     CloseButtState = 0;
     position_mouse_z(WheelBuf); // wheel turns made while the question was open are no zoom
     SetTimer();

@@ -10,7 +10,6 @@ constexpr int PathSize = 480;       ///< size of every path buffer, terminating 
 extern char ConfigPath[PathSize];   ///< full path of the configuration file
 extern const char ConfigFile[];     ///< name of the configuration file, beside the executable
 extern char SAVEpath[PathSize];     ///< path of the current picture, proposed by loading and saving
-extern char *LOADpath;              ///< the same buffer as SAVEpath
 extern char VPLpath[PathSize];      ///< path of the palette file
 extern const char DefaultVPLpath[]; ///< the palette file of a first start: the built-in colours
 extern const char *IniPath;         ///< the string the configuration reader returned last

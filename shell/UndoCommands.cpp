@@ -5,6 +5,8 @@
 #include "display/Layout.h"
 #include "display/Preview.h"
 #include "picture/Undo.h"
+#include "shell/CurrentPicture.h"
+#include "shell/StatusTexts.h"
 
 #include <allegro.h>
 #include <cstdio>
@@ -13,8 +15,13 @@ namespace {
 constexpr int UndoTextCol = 0x004488;
 int shownSteps = -1; // the count last printed
 
-void ShowStep(bool stepped) {
+// Shows the picture after a step; a step over a load shows the file name and the border it brought back.
+void ShowStep(bool stepped, bool load) {
     if (!stepped) return;
+    if (load) {
+        BorderDrawer();
+        ShowFileName();
+    }
     GridDrawer(GridCol);
     PrevDrawer();
     displayUndo();
@@ -22,11 +29,13 @@ void ShowStep(bool stepped) {
 } // namespace
 
 void Undoer() {
-    ShowStep(StepBack());
+    const bool stepped = StepBack();
+    ShowStep(stepped, stepped && UndoLoad());
 }
 
 void Redoer() {
-    ShowStep(StepForward());
+    const bool stepped = StepForward();
+    ShowStep(stepped, stepped && RedoLoad());
 }
 
 void displayUndo() {

@@ -156,14 +156,22 @@ TEST_F(Pages, UndoOnOnePageNeverTouchesTheOther) {
     EXPECT_EQ(StateOf(PictureMode::Hires, 1, true)->picture.pixels[10][10], BmpPixel(10, 10));
 }
 
-TEST_F(Pages, ACopyMakesTheSparePageTheCurrentOneWithoutHistory) {
-    PutState(*StateOf(PictureMode::AFLI, 2, false));
-    StoreUndo();
-    CopyPageToSpare();
-    auto taken = std::make_unique<PictureState>();
-    TakeState(*taken);
-    EXPECT_TRUE(*taken == SparePage);
-    EXPECT_TRUE(SpareUnsaved());
-    SwapPages();
-    EXPECT_EQ(0, UndoSteps()) << "the copy has no steps to undo";
+// The copy is of the picture, not of its file: a later save of the original must not stand for it.
+TEST_F(Pages, ACopyMakesTheSparePageTheCurrentOneWithoutHistoryOrFile) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a saved picture" : "an unsaved picture");
+        PutState(*StateOf(PictureMode::AFLI, 2, saved));
+        StoreUndo();
+        if (saved) MarkSaved();
+        CopyPageToSpare();
+        auto taken = std::make_unique<PictureState>();
+        TakeState(*taken);
+        taken->path.clear();
+        taken->saved = false;
+        EXPECT_TRUE(*taken == SparePage) << "the picture whole, without its path";
+        EXPECT_TRUE(SpareUnsaved());
+        SwapPages();
+        EXPECT_EQ(0, UndoSteps()) << "the copy has no steps to undo";
+        SwapPages();
+    }
 }

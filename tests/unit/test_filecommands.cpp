@@ -9,7 +9,9 @@
 #include "files/PxbFile.h"
 #include "picture/Picture.h"
 #include "picture/Undo.h"
+#include "shell/CurrentPicture.h"
 #include "shell/FileCommands.h"
+#include "shell/UndoCommands.h"
 #include "shell/Startup.h"
 
 #include <gtest/gtest.h>
@@ -157,3 +159,67 @@ TEST_F(PictureLoad, AnUnclaimedExtensionKeepsThePictureButStoresAStep) {
     EXPECT_STREQ(ExeCaption, "");
 }
 } // namespace
+
+// A load is one undo step that takes the picture's file with it: undo brings back the picture before with
+// its path and saved state, so that the next save does not write it over the file loaded; redo brings the
+// loaded file back. A state counts as saved again only while no file was written since.
+TEST_F(PictureLoad, UndoingALoadBringsBackThePathAndTheSavedState) {
+    StartHeadlessLayout(2); // undo and redo redraw the view
+    struct Case {
+        const char *what;
+        bool paintedBeforeTheLoad, writtenSince;
+        bool firstSaved, secondSaved; // after undo and after redo
+    };
+    const Case cases[] = {
+        {"A painted, then B loaded", true, false, false, true},
+        {"A loaded as it is, then B", false, false, true, true},
+        {"a file written after B was loaded", false, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        InitBmp();
+        BorderCol = 2;
+        const std::string first = folder + "/a.pxb", second = folder + "/b.pxb";
+        ASSERT_EQ(SaveEditorPicture("pxb", first.c_str()), FileOk);
+        BmpPixel(5, 5) = 6;
+        BorderCol = 9;
+        ASSERT_EQ(SaveEditorPicture("pxb", second.c_str()), FileOk);
+        ASSERT_TRUE(LoadFile(first.c_str()));
+        EXPECT_TRUE(PictureSaved());
+        if (c.paintedBeforeTheLoad) {
+            StoreUndo();
+            BmpPixel(7, 7) = 1;
+        }
+        const Picture firstPixels = Current();
+        ASSERT_TRUE(LoadFile(second.c_str()));
+        EXPECT_STREQ(SAVEpath, second.c_str());
+        EXPECT_TRUE(PictureSaved());
+        if (c.writtenSince) MarkWritten();
+
+        Undoer();
+        EXPECT_EQ(Current(), firstPixels);
+        EXPECT_STREQ(SAVEpath, first.c_str());
+        EXPECT_EQ(BorderCol, 2);
+        EXPECT_EQ(PictureSaved(), c.firstSaved);
+
+        Redoer();
+        EXPECT_EQ(BmpPixel(5, 5), 6);
+        EXPECT_STREQ(SAVEpath, second.c_str());
+        EXPECT_EQ(BorderCol, 9);
+        EXPECT_EQ(PictureSaved(), c.secondSaved);
+    }
+}
+
+// An image is converted on loading: no file holds the picture, so it counts as unsaved under the image's
+// name, and the spare page or the quit question keeps it.
+TEST_F(PictureLoad, AnImportedImageIsNotSaved) {
+    const std::string image = folder + "/photo.bmp";
+    BITMAP *photo = create_bitmap(16, 8);
+    clear_to_color(photo, 0x3366CC);
+    ASSERT_EQ(save_bmp(image.c_str(), photo, nullptr), 0);
+    destroy_bitmap(photo);
+    MarkSaved();
+    ASSERT_TRUE(LoadFile(image.c_str()));
+    EXPECT_STREQ(SAVEpath, image.c_str());
+    EXPECT_FALSE(PictureSaved());
+}

@@ -13,6 +13,7 @@
 #include "picture/Undo.h"
 #include "shell/Dispatcher.h"
 #include "shell/CurrentPicture.h"
+#include "shell/Pages.h"
 #include "shell/Recovery.h"
 #include "shell/Startup.h"
 
@@ -48,8 +49,7 @@ std::unique_ptr<RecoveryData> Sample(unsigned char afli, const std::string &capt
     data->changedAt = 1797434400; // 16 Dec 2026
     data->state.picture.caption = caption;
     data->state.path = path;
-    data->spare.path = "s"; // saved: the file keeps its path alone
-    data->spare.saved = true;
+    data->spare.saved = true; // a cleared spare page, in no file
     return data;
 }
 
@@ -92,19 +92,28 @@ TEST(RecoveryFile, TheTrailerFollowsThePictureStream) {
     auto data = Sample(0, "AB", "p/q");
     data->state.picture.mode = PictureMode::Multicolour; // with B 7, as a recovered one has it
     data->state.picture.background = 7;
+    data->spare.picture.pixels[3][4] = 9;
+    data->spare.picture.caption = "C";
+    data->spare.path = "s";
     const Bytes stream = RecoveryStream(*data);
-    const Bytes picture = PixelStream(data->state.picture);
-    ASSERT_EQ(static_cast<size_t>(PxbSize + 4 + 1 + 5 + 1 + 8 + 1 + 2 + 2 + 3 + 1 + 1 + 2 + 1),
+    const Bytes picture = PixelStream(data->state.picture), sparePicture = PixelStream(data->spare.picture);
+    constexpr size_t currentTrailer = 4 + 1 + 5 + 1 + 8 + 1 + 2 + 2 + 3;
+    ASSERT_EQ(static_cast<size_t>(PxbSize + currentTrailer + 1 + 1 + PxbSize + 6 + 1 + 1 + 2 + 1),
               stream.size());
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), stream.begin()));
-    const Bytes trailer(stream.begin() + PxbSize, stream.end());
-    const Bytes expected = {'P',  'X', 'R', 'C', 2,  0, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
-                            0x6B, 0,   0,   0,   0,  2, 'A', 'B', 3, 0,  'p', '/',  'q', // the current page
-                            1,    1,   1,   0,   's'}; // page 1 is current, the spare saved as "s"
+    const Bytes trailer(stream.begin() + PxbSize, stream.begin() + PxbSize + currentTrailer + 2);
+    const Bytes expected = {'P',  'X', 'R', 'C', 2, 0, 1,   7,   5, 12, 1,   0x20, 0xAC, 0x22,
+                            0x6B, 0,   0,   0,   0, 2, 'A', 'B', 3, 0,  'p', '/',  'q', // the current page
+                            1,    2}; // page 1 is current, the spare page follows whole
     EXPECT_EQ(expected, trailer);
+    const auto spareStart = stream.begin() + PxbSize + currentTrailer + 2;
+    EXPECT_TRUE(std::equal(sparePicture.begin(), sparePicture.end(), spareStart));
+    const Bytes spareFields(spareStart + PxbSize, stream.end());
+    EXPECT_EQ(spareFields, (Bytes{0, 0, 0, 0, 0, 0, 1, 'C', 1, 0, 's'}))
+        << "saved, with its caption and path";
 }
 
-// Both pages come back: the spare page whole when unsaved, by its path alone when saved, either page current.
+// Both pages come back whole, the spare page saved or not, either page current.
 TEST(RecoveryFile, BothPagesComeBack) {
     TempDir dir;
     for (const int page : {1, 2})
@@ -120,11 +129,24 @@ TEST(RecoveryFile, BothPagesComeBack) {
             ASSERT_EQ(FileOk, ReadRecovery(path.c_str(), *read));
             EXPECT_TRUE(written->state == read->state);
             EXPECT_EQ(page, read->page);
-            EXPECT_EQ(spareSaved ? SpareKept::PathOnly : SpareKept::Whole, read->spareKept);
-            EXPECT_EQ("spare.pxb", read->spare.path);
-            if (!spareSaved)
-                EXPECT_TRUE(written->spare == read->spare) << "the unsaved spare page comes back whole";
+            EXPECT_EQ(SpareKept::Whole, read->spareKept);
+            EXPECT_TRUE(written->spare == read->spare) << "the spare page comes back whole";
         }
+}
+
+// Earlier editors kept a saved spare page by its path alone: such a file is still read.
+TEST(RecoveryFile, AnEarlierEditorsSavedSparePageReadsByItsPath) {
+    const auto written = Sample(0, "AB", "pq");
+    Bytes stream = RecoveryStream(*written);
+    const size_t spareKind = PxbSize + 19 + 1 + 2 + 2 + 2 + 1;
+    stream.resize(spareKind);
+    const Bytes pathOnly = {1, 4, 0, 'a', '.', 'p', 'x'}; // its kind, then "a.px"
+    stream.insert(stream.end(), pathOnly.begin(), pathOnly.end());
+    auto read = Sample(0, "old", "old");
+    ASSERT_EQ(FileOk, DecodeRecovery(stream, *read));
+    EXPECT_TRUE(written->state == read->state);
+    EXPECT_EQ(SpareKept::PathOnly, read->spareKept);
+    EXPECT_EQ("a.px", read->spare.path);
 }
 
 // A file of the editor before the spare page: version 1, ending after the path, is one page.
@@ -444,5 +466,67 @@ TEST_F(RecoverySlots, AMulticolourPictureComesBackWithItsModeAndB) {
     EXPECT_EQ(9, BackgroundCol);
     SetPictureMode(mode);
     BackgroundCol = background;
+}
+
+// The restore question names the pages that are not saved, by their numbers and files.
+TEST(RestoreQuestion, NamesThePagesThatAreNotSaved) {
+    struct Case {
+        const char *what;
+        int page;
+        bool currentSaved, spareSaved;
+        const char *since, *names;
+    };
+    const Case cases[] = {
+        {"the current page", 1, false, true, "Not saved since ", "Page 1: rose.prg"},
+        {"the spare page alone", 1, true, false, "Not saved since ", "Page 2 (spare): untitled"},
+        {"both, page 2 current", 2, false, false, "Neither page saved since ",
+         "Page 2: rose.prg, Page 1 (spare): untitled"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = Sample(0, "", "/pictures/rose.prg");
+        data->page = c.page;
+        data->state.saved = c.currentSaved;
+        data->spareKept = SpareKept::Whole;
+        data->spare.saved = c.spareSaved;
+        const auto [since, names] = RestoreQuestion(*data);
+        EXPECT_EQ(0u, since.rfind(c.since, 0)) << since;
+        EXPECT_EQ(c.names, names);
+    }
+}
+
+// A saved spare page comes back in its own mode, whatever the editor starts in: whole from the recovery
+// file, or from its own file when an earlier editor kept its path alone.
+TEST_F(RecoverySlots, ASavedSparePageComesBackInItsOwnMode) {
+    const std::string spareFile = dir / "spare.pxb";
+    auto spare = Sample(0, "", spareFile);
+    ASSERT_EQ(FileOk, WritePictureFile(FormatOf("pxb"), spareFile.c_str(), spare->state.picture));
+    for (const bool pathOnly : {false, true}) {
+        SCOPED_TRACE(pathOnly ? "kept by its path" : "kept whole");
+        auto data = Sample(0, "", "current.pxb");
+        data->spare = spare->state;
+        data->spare.saved = true;
+        Bytes stream = RecoveryStream(*data);
+        if (pathOnly) {
+            stream.resize(PxbSize + 19 + 1 + 2 + 11 + 1); // up to the spare page's kind
+            stream.insert(stream.end(), {1, static_cast<unsigned char>(spareFile.size()), 0});
+            stream.insert(stream.end(), spareFile.begin(), spareFile.end());
+        }
+        WriteContents(Slot(2), stream);
+        SetPictureMode(PictureMode::Multicolour);
+        ClearSparePage();
+        std::vector<UnreadRecovery> unread;
+        std::vector<LeftPicture> left = ClaimRecovery(unread);
+        ASSERT_EQ(1u, left.size());
+        ASSERT_EQ(pathOnly ? SpareKept::PathOnly : SpareKept::Whole, left[0].data->spareKept);
+        ChooseRecovery(left[0]);
+        RestoreRecovery();
+        EXPECT_EQ(PictureMode::Hires, SparePage.picture.mode);
+        EXPECT_TRUE(SparePage.saved);
+        EXPECT_EQ("", FirstDifference(spare->state.picture, SparePage.picture));
+        ReleaseRecovery();
+        fs::remove(Slot(2));
+    }
+    SetPictureMode(PictureMode::Hires);
 }
 } // namespace
