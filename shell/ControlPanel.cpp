@@ -171,13 +171,14 @@ DIALOG Pixolithdialog[] = {
     KEYOBJ(KEY_U, UKey),
     KEYOBJ(KEY_W, SymmetryKey),
     KEYOBJ(KEY_EQUALS, EqualsKey),
+    KEYOBJ(KEY_S, QuickSave),
     KEYOBJ(KEY_OPENBRACE, DecPenDiameter),
     KEYOBJ(KEY_CLOSEBRACE, IncPenDiameter),
     {d_yield_proc, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
     {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr},
 };
 
-static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 97, "the panel has 97 objects");
+static_assert(sizeof(Pixolithdialog) / sizeof(Pixolithdialog[0]) == 98, "the panel has 98 objects");
 
 int KeyCommandProc(int msg, DIALOG *d, int c) {
     if (msg == MSG_XCHAR && ((c >> 8) == d->d1 || (c >> 8) == d->d2)) TakeModifiersOf(c);

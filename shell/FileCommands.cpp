@@ -317,6 +317,19 @@ int Save() {
     return SaveDialogLoop(*FormatNamed("pxb"), NameAndPath(*FormatNamed("pxb")), false, Written::Saved);
 }
 
+int QuickSave() {
+    if (!(KeyShifts & KB_CTRL_FLAG)) return D_O_K;
+    if (std::strcmp(get_extension(SAVEpath), "pxb") != 0 || !FileExists(SAVEpath)) return Save();
+    StopDispatcher();
+    const FileStatus status = WriteEditorPicture(*FormatNamed("pxb"), SAVEpath);
+    if (status == FileOk)
+        Report(Written::Saved, SAVEpath);
+    else
+        FileAlert("Cannot save", SAVEpath, status);
+    SetTimer();
+    return Redraw;
+}
+
 int ExportC64() {
     const Format &format = ExportFormat(Mode);
     return SaveDialogLoop(format, NameAndPath(format), false, Written::Export);

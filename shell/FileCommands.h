@@ -23,6 +23,9 @@ bool LoadFile(const char *path);
 void OpenStartPicture(const char *argument);
 /// Save Picture (s): the native picture file; with Shift the preview as PNG.
 int Save();
+/// Ctrl+S: the picture saved to its own native file at once, without the selector or "Overwrite?"; a
+/// picture whose file is no native one, or is not there yet, gets Save Picture's selector instead.
+int QuickSave();
 /// Shift+Save or a right click on the preview: the preview as a PNG image.
 int SavePNG();
 /// Writes the preview, 320 x 200, as a PNG file, safely: the emulated one when CRTmode is not 0, else the

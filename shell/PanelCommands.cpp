@@ -165,6 +165,9 @@ int Help() {
         "+ - the underlay converted into them by the import method",
         "W - symmetry: off, left-right, top-bottom, four-way (SHIFT:",
         "back); ALT+W - its axes after the pixel under the mouse",
+        "L - load, S - save (SHIFT: the preview as PNG), P - palette",
+        "CTRL+S - save to the picture's own .pxb at once, Q/ESC - quit",
+        "CTRL+Z - undo, CTRL+Y or CTRL+SHIFT+Z - redo, H - this help",
     };
     constexpr int LineCount = sizeof lines / sizeof lines[0];
     constexpr int LinePitch = 12; // 4 pixels between the 8-pixel lines

@@ -3,6 +3,7 @@
 #include "FileFixtures.h"
 #include "Headless.h"
 
+#include "display/KeyPress.h"
 #include "display/Layout.h"
 #include "files/ExeFile.h"
 #include "files/PrgFile.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,4 +224,25 @@ TEST_F(PictureLoad, AnImportedImageIsNotSaved) {
     ASSERT_TRUE(LoadFile(image.c_str()));
     EXPECT_STREQ(SAVEpath, image.c_str());
     EXPECT_FALSE(PictureSaved());
+}
+
+// Ctrl+S writes the picture over its own native file at once; without Ctrl the key does nothing (s alone
+// is the Save Picture button's).
+TEST_F(PictureLoad, CtrlSWritesThePicturesOwnFileAtOnce) {
+    StartHeadlessLayout(2);
+    const std::string own = folder + "/own.pxb";
+    ASSERT_EQ(SaveEditorPicture("pxb", own.c_str()), FileOk);
+    ASSERT_TRUE(LoadFile(own.c_str()));
+    StoreUndo();
+    BmpPixel(1, 1) = 5;
+    KeyShifts = 0;
+    EXPECT_EQ(QuickSave(), D_O_K);
+    EXPECT_FALSE(PictureSaved());
+    KeyShifts = KB_CTRL_FLAG;
+    EXPECT_EQ(QuickSave(), D_REDRAWME | D_WANTFOCUS);
+    KeyShifts = 0;
+    EXPECT_TRUE(PictureSaved());
+    auto read = std::make_unique<FilePicture>();
+    ASSERT_EQ(ReadFormatFile("pxb", own.c_str(), *read), FileOk);
+    EXPECT_EQ(read->pixels[1][1], 5);
 }
