@@ -12,6 +12,8 @@
 
 #include <allegro.h>
 
+#include <string>
+
 int LastClashUnit = -1;
 
 namespace {
@@ -51,6 +53,7 @@ void JumpToClash(int step) {
     LastClashUnit = u;
     int x, y;
     UnitCentre(u, x, y);
+    ShowNotice("Clash at " + std::to_string(x) + ", " + std::to_string(y));
     if (MagnifyFactor > Mag_min) {
         GridInPosX = x - GridSizeX / MagnifyFactor / 2;
         GridInPosY = y - GridSizeY / MagnifyFactor / 2;

@@ -7,6 +7,7 @@
 #include "display/Preview.h"
 #include "picture/Conversion.h"
 #include "picture/Picture.h"
+#include "picture/Plotting.h"
 #include "picture/Undo.h"
 #include "shell/ColourCommands.h"
 #include "shell/ControlPanel.h"
@@ -241,6 +242,7 @@ void EndSelection() {
 void EndShapeDrag() {
     if (!ShapeDrawn) return;
     ShapeDrawn = 0;
+    if (DrawMode != 5) PaintingWithRight = ShapeRightButt; // no button is held now: the drag's chooses
     switch (DrawMode) {
     case 1:
         LineShape();

@@ -317,10 +317,17 @@ TEST_F(Budget, JumpCentresTheZoomedViewAndKeepsThePointerOnTheClash) {
     EXPECT_EQ(LastClashUnit, 210);
 }
 
-TEST_F(Budget, NoClashIsSaid) {
+// The notice says what a jump found: "No clash" is not left standing once a clash is there (after an undo,
+// say).
+TEST_F(Budget, NoClashIsSaidAndAFoundClashReplacesIt) {
     NextClash();
     EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol, "No clash"));
     EXPECT_EQ(LastClashUnit, -1);
+    BmpPixel(80, 40) = 1; // a clash in cell 210
+    BmpPixel(81, 40) = 2;
+    NextClash();
+    EXPECT_EQ(LastClashUnit, 210);
+    EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol, "Clash at 84, 44"));
 }
 
 TEST_F(Budget, WashLiesOverThePixelsUnderTheGridAndFollowsEveryChange) {

@@ -945,4 +945,29 @@ TEST_F(DispatcherTest, AKeyActsByTheModifiersOfItsPress) {
     }
     SetUnderlay(nullptr);
 }
+
+// Under REUSE a line or rectangle takes the colour its button would take while held: the right button the
+// cell's higher colour, the left the lower, though the shape is drawn at the release, when no button is.
+TEST_F(DispatcherTest, ReuseChoosesByTheDragsButtonAtTheRelease) {
+    struct Case {
+        int drawMode, buttons;
+        unsigned char expected;
+    };
+    const Case cases[] = {{1, Left, 7}, {1, Right, 9}, {2, Left, 7}, {2, Right, 9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE("tool " + std::to_string(c.drawMode) + (c.buttons == Right ? ", right" : ", left"));
+        ClearPicture();
+        for (int x = 8; x < 16; x++)
+            for (int y = 8; y < 16; y++) BmpPixel(x, y) = x < 12 ? 7 : 9; // a cell of 7 and 9
+        ClashTestMode = 3;
+        DrawMode = c.drawMode;
+        PointAtPixel(9, 9);
+        Tick(0);
+        Tick(c.buttons);
+        PointAtPixel(14, 9);
+        Tick(c.buttons);
+        Tick(0);
+        for (int x = 9; x <= 14; x++) EXPECT_EQ(BmpPixel(x, 9), c.expected) << "x " << x;
+    }
+}
 } // namespace
