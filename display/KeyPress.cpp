@@ -42,8 +42,9 @@ void TakeModifiersOf(int key) {
 }
 
 void ForgetReadPresses() {
+    if (keypressed()) return; // never under the lock: the keyboard's thread records under the library's own
     const std::lock_guard<std::mutex> hold(pressesLock);
-    if (!keypressed()) presses.clear();
+    presses.clear();
 }
 
 void TakeModifiersNow() {

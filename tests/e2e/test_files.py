@@ -327,12 +327,24 @@ class FileTest(EditorTest):
         s.wait_screen(alert_only, what=what)
         s.key(letter)
 
+    def answer_load_anyway(self, letter):
+        """Answers the question Load Picture asks over a picture not saved."""
+        from test_palette_png import alert_says  # it imports this module
+        s = self.session
+        screen = s.wait_screen(alert_only, what="the question before an unsaved picture is replaced")
+        for text in ("The picture is not saved.", "Load anyway?"):
+            if not alert_says(screen, text):
+                self.fail("the question does not say %r (screen saved in %s)" % (text, s.save_failure_screenshot()))
+        s.key(letter)
+
     def load_refused(self, name, painted, dismiss="Return", check=None):
-        """Load Picture of a file that must be refused: the alert (passing check(screen) when given) is
-        dismissed, the painted picture stays and the editor runs on."""
+        """Load Picture of a file that must be refused over the painted, unsaved picture: the question
+        answered Yes, the alert (passing check(screen) when given) dismissed, the painted picture stays and the
+        editor runs on."""
         s = self.session
         s.key("l")
         self.enter_path(name)
+        self.answer_load_anyway("y")
         screen = s.wait_screen(alert_only, what="the alert about " + name)
         if check:
             check(screen)

@@ -70,6 +70,7 @@ class HostileNames(FileTest):
         self.wait_view(picture_with(stroke | self.paint_stroke(80, 100, 120)), "the second stroke")
         s.key("l")
         self.choose_last_entry()
+        self.answer_load_anyway("y")
         self.wait_view(first, "the saved picture opened again through the selector")
         self.quit()
         with open(os.path.join(s.folder, "Pixolith.cfg"), "rb") as f:

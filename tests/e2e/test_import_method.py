@@ -73,6 +73,7 @@ class ImportMethod(FileTest):
         self.wait_view(before, "the stroke")
         s.key("l")
         self.enter_path("pic.png")
+        self.answer_load_anyway("y")
         self.wait_view(self.converted(2), "the converter's picture with ordered dither")
         s.key("z", ["ctrl"], until=lambda sc: view_picture(sc) == in_colours(before),
               what="the picture before the import after one undo")

@@ -60,7 +60,7 @@ class Pages(RecoveryTest):
         s.move_away()
         s.key("Escape")
         screen = s.wait_screen(alert_only, what="the quit question")
-        for text in ("Really Quit?", "The spare page is not saved."):
+        for text in ("Really Quit?", "Neither page is saved."):
             self.assertTrue(alert_says(screen, text), "the quit question does not say %r (screen saved in %s)"
                             % (text, s.save_failure_screenshot()))
         s.key("y")

@@ -44,7 +44,8 @@ def alert_says(screen, text):
     for y in range(440, 580):
         for x in range(420, 880):
             ink = screen.pixel(x + c, y + r)
-            if ink != harness.GUI_BG and read_text(screen, x, y, len(text), ink) == text:
+            if (ink != harness.GUI_BG and read_text(screen, x, y, 1, ink) == text[0]  # the first alone is quick
+                    and read_text(screen, x, y, len(text), ink) == text):
                 return True
     return False
 
