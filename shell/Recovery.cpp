@@ -188,8 +188,7 @@ std::string PageName(int page, bool spare, const std::string &path) {
 
 std::pair<std::string, std::string> RestoreQuestion(const RecoveryData &data) {
     const bool current = !data.state.saved, spare = data.spareKept == SpareKept::Whole && !data.spare.saved;
-    const std::string since =
-        (current && spare ? "Neither page saved since " : "Not saved since ") + TimeAndDay(data.changedAt);
+    const std::string since = "Not saved since " + TimeAndDay(data.changedAt);
     std::string names;
     if (current) names = PageName(data.page, false, data.state.path);
     if (current && spare) names += ", ";

@@ -474,13 +474,12 @@ TEST(RestoreQuestion, NamesThePagesThatAreNotSaved) {
         const char *what;
         int page;
         bool currentSaved, spareSaved;
-        const char *since, *names;
+        const char *names;
     };
     const Case cases[] = {
-        {"the current page", 1, false, true, "Not saved since ", "Page 1: rose.prg"},
-        {"the spare page alone", 1, true, false, "Not saved since ", "Page 2 (spare): untitled"},
-        {"both, page 2 current", 2, false, false, "Neither page saved since ",
-         "Page 2: rose.prg, Page 1 (spare): untitled"},
+        {"the current page", 1, false, true, "Page 1: rose.prg"},
+        {"the spare page alone", 1, true, false, "Page 2 (spare): untitled"},
+        {"both, page 2 current", 2, false, false, "Page 2: rose.prg, Page 1 (spare): untitled"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -490,7 +489,7 @@ TEST(RestoreQuestion, NamesThePagesThatAreNotSaved) {
         data->spareKept = SpareKept::Whole;
         data->spare.saved = c.spareSaved;
         const auto [since, names] = RestoreQuestion(*data);
-        EXPECT_EQ(0u, since.rfind(c.since, 0)) << since;
+        EXPECT_EQ(0u, since.rfind("Not saved since ", 0)) << since;
         EXPECT_EQ(c.names, names);
     }
 }
