@@ -8,6 +8,7 @@
 #include "picture/Picture.h"
 #include "shell/Startup.h"
 #include "tools/Pen.h"
+#include "tools/Symmetry.h"
 #include "tools/Selection.h"
 
 #include <benchmark/benchmark.h>
@@ -83,11 +84,13 @@ void BM_PaintingTick(benchmark::State &state) {
         PrevDrawer();
     }
 }
-// A 64 x 64 brush cut from a picture of two colours a cell, as an artist's brush would be.
-void SetUpBrush() {
-    ClipBoardSizeX = ClipBoardSizeY = 64;
-    for (int i = 0; i < 64; i++)
-        for (int j = 0; j < 64; j++) {
+// A brush of w x h cut from a picture of two colours a cell, as an artist's brush would be.
+void SetUpBrush(int w = 64, int h = 64) {
+    ClipBoardSizeX = w;
+    ClipBoardSizeY = h;
+    PasteTransparent = 0;
+    for (int i = 0; i < w; i++)
+        for (int j = 0; j < h; j++) {
             const int cell = i / 8 + j / 8;
             BmpClipBoard[i * ClipBoardColumn + j] = static_cast<unsigned char>((i + j) % 3 ? cell % 16 : 1);
         }
@@ -116,6 +119,47 @@ void BM_StrokeTickRoundPen32(benchmark::State &state) {
 void BM_StrokeTickBrush64(benchmark::State &state) {
     StrokeTick(state, true);
 }
+
+// The whole picture as the brush with four-way symmetry under SET: one stamp of the stroke's ten (each
+// 64000 pixels, four times), beside its floor, the same pixels stored straight into the picture.
+void SetUpBigBrush() {
+    SetUpPainting();
+    SetUpBrush(FieldSizeX, FieldSizeY);
+    SymmetryMode = 3;
+    SymmetryAxisX = FieldSizeX / 2 - 1;
+    SymmetryAxisY = FieldSizeY / 2 - 1;
+    PenBrush = 1;
+    ShapeRightButt = 0;
+}
+
+void TearDownBigBrush() {
+    SymmetryMode = 0;
+    PenBrush = 0;
+}
+
+void BM_BigBrushSymmetricStamp(benchmark::State &state) {
+    SetUpBigBrush();
+    int tick = 0;
+    for (auto _ : state) {
+        const int x = 100 + tick++ % 2;
+        DrawSymmetric([&] { DrawBmpPixel(x, 100, 1); });
+    }
+    TearDownBigBrush();
+}
+
+void BM_BigBrushSymmetricStampFloor(benchmark::State &state) {
+    SetUpBigBrush();
+    int tick = 0;
+    for (auto _ : state) {
+        const int shift = tick++ % 2;
+        for (int pass = 0; pass < 4; pass++)
+            for (int i = 0; i < ClipBoardSizeX; i++)
+                for (int j = 0; j < ClipBoardSizeY; j++)
+                    BmpPixel((i + shift) % FieldSizeX, j) = BmpClipBoard[i * ClipBoardColumn + j];
+        benchmark::ClobberMemory();
+    }
+    TearDownBigBrush();
+}
 } // namespace
 
 BENCHMARK(BM_RedrawFloor)->Unit(benchmark::kMicrosecond);
@@ -124,3 +168,5 @@ BENCHMARK(BM_PenSegment)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintingTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrokeTickRoundPen32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrokeTickBrush64)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BigBrushSymmetricStampFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BigBrushSymmetricStamp)->Unit(benchmark::kMicrosecond);

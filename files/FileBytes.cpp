@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 bool ReplaceExisting = true;
@@ -22,8 +24,8 @@ constexpr unsigned long StoreMagic = 0x736C682E; ///< "slh.": the bytes follow a
 constexpr std::size_t MagicSize = 4;
 
 // Opens a file for reading without waiting for a writer (a FIFO would block) and keeps it only when it is
-// a regular file no larger than largest bytes.
-FileStatus OpenRegularFile(const char *path, long largest, int &fd) {
+// a regular file no larger than largest bytes; size is its size at the open.
+FileStatus OpenRegularFile(const char *path, long largest, int &fd, long &size) {
     fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return FileCannotOpen;
     struct stat info;
@@ -35,31 +37,39 @@ FileStatus OpenRegularFile(const char *path, long largest, int &fd) {
     else if (info.st_size > largest)
         status = FileTooBig;
     if (status != FileOk) close(fd);
+    size = info.st_size;
     return status;
 }
 
-// Reads to the end, refusing a file that grew past largest bytes while it was read.
-FileStatus ReadAll(int fd, long largest, std::vector<unsigned char> &bytes) {
-    for (;;) {
-        const std::size_t old = bytes.size();
-        bytes.resize(old + ChunkSize);
-        const ssize_t got = read(fd, bytes.data() + old, ChunkSize);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(old);
-            continue;
-        }
-        bytes.resize(old + (got > 0 ? static_cast<std::size_t>(got) : 0));
+// Reads to the end into one buffer of the file's size and a byte, which tells a file that grew while it was
+// read: only such a file's buffer grows, and it is refused once it is larger than largest bytes. A buffer
+// that cannot be had is FileNoMemory.
+FileStatus ReadAll(int fd, long size, long largest, std::vector<unsigned char> &bytes) try {
+    bytes.resize(static_cast<std::size_t>(size) + 1);
+    for (std::size_t done = 0;;) {
+        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) return FileCannotOpen;
-        if (static_cast<long>(bytes.size()) > largest) return FileTooBig;
-        if (got == 0) return FileOk;
+        if (got == 0) {
+            bytes.resize(done);
+            return FileOk;
+        }
+        done += static_cast<std::size_t>(got);
+        if (static_cast<long>(done) > largest) return FileTooBig;
+        if (done == bytes.size())
+            bytes.resize(std::min(done + ChunkSize, static_cast<std::size_t>(largest) + 1));
     }
+} catch (const std::bad_alloc &) {
+    std::vector<unsigned char>().swap(bytes); // gives the memory back
+    return FileNoMemory;
 }
 
 FileStatus ReadPlain(const char *path, long largest, std::vector<unsigned char> &bytes) {
     int fd = -1;
-    FileStatus status = OpenRegularFile(path, largest, fd);
+    long size = 0;
+    FileStatus status = OpenRegularFile(path, largest, fd, size);
     if (status != FileOk) return status;
-    status = ReadAll(fd, largest, bytes);
+    status = ReadAll(fd, size, largest, bytes);
     close(fd);
     return status;
 }

@@ -15,7 +15,8 @@ extern int (*SyncFile)(int fd); ///< puts a written file on disk (fsync); a test
 
 /// Reads the whole file, plainly or (packed) as an Allegro packed file unpacked. FileCannotOpen when it
 /// does not exist or cannot be read, FileNotRegular for a folder, a FIFO or a device (never waiting for
-/// one), FileTooBig above largest bytes, FileNotPacked when a packed file was expected and this is none.
+/// one), FileTooBig above largest bytes, FileNotPacked when a packed file was expected and this is none,
+/// FileNoMemory when no buffer of the file's size can be had. The file is read into one buffer of its size.
 FileStatus ReadFileBytes(const char *path, bool packed, std::vector<unsigned char> &bytes,
                          long largest = LargestDataFile);
 

@@ -30,6 +30,8 @@ const char *FileStatusText(FileStatus status) {
         return "It is a link that leads to no file.";
     case FileNotRecovery:
         return "It is not a recovery file of this editor.";
+    case FileNoMemory:
+        return "There is not enough memory to read it.";
     case FileBadDigit:
         return "A colour line holds a character that is no hexadecimal digit.";
     }

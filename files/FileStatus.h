@@ -18,6 +18,7 @@ enum FileStatus {
     FileNameTaken,    ///< the name was taken and may not be replaced
     FileBadLink,      ///< a link that leads to no file
     FileNotRecovery,  ///< not a recovery file this editor writes
+    FileNoMemory,     ///< the memory to read or decode the file cannot be had
 };
 
 /// One line for an alert, saying what is wrong with the file.

@@ -3,6 +3,7 @@
 #include "files/FileBytes.h"
 
 #include <loadpng.h>
+#include <png.h>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -14,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 PALETTE BMPalette;
 
@@ -22,6 +24,8 @@ constexpr std::size_t PngHeaderSize = 33; ///< signature, then the IHDR chunk wi
 constexpr std::size_t BmpFileHeaderSize = 14;
 constexpr std::size_t OldBmpHeaderSize = 12; ///< the first BMP header: 16-bit sizes, no compression
 constexpr std::uint32_t BmpRGB = 0, BmpBitFields = 3;
+constexpr int ImageDepth = 24;      ///< decoded images are 24-bit bitmaps, the editor's colour depth
+constexpr double ScreenGamma = 2.2; ///< the screen's gamma, which a PNG's own gamma is corrected to
 
 std::uint32_t Little(const std::vector<unsigned char> &bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
@@ -75,23 +79,84 @@ FileStatus CheckBmpHeader(const std::vector<unsigned char> &bytes) {
     return static_cast<std::int64_t>(bytes.size()) < pixelsEnd ? FileTooShort : FileOk;
 }
 
-// A decoded BMP's red, green and blue bytes as a bitmap at the screen's colour depth.
-BITMAP *BitmapOf(const unsigned char *rgb, int width, int height) {
-    BITMAP *bitmap = create_bitmap(width, height);
-    if (!bitmap) return nullptr;
+// A decoded BMP's red, green and blue bytes as a 24-bit bitmap; FileNoMemory when the bitmap cannot be had.
+FileStatus BitmapOf(const unsigned char *rgb, int width, int height, BITMAP *&bitmap) {
+    bitmap = create_bitmap_ex(ImageDepth, width, height);
+    if (!bitmap) return FileNoMemory;
     for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++, rgb += 3) putpixel(bitmap, x, y, makecol(rgb[0], rgb[1], rgb[2]));
-    return bitmap;
+        for (int x = 0; x < width; x++, rgb += 3) putpixel(bitmap, x, y, makecol24(rgb[0], rgb[1], rgb[2]));
+    return FileOk;
 }
 
-BITMAP *DecodeBmp(const std::vector<unsigned char> &bytes) {
+FileStatus DecodeBmp(const std::vector<unsigned char> &bytes, BITMAP *&bitmap) {
     int width = 0, height = 0, channels = 0;
     unsigned char *rgb =
         stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 3);
-    if (!rgb) return nullptr;
-    BITMAP *bitmap = BitmapOf(rgb, width, height);
+    if (!rgb) return std::strcmp(stbi_failure_reason(), "outofmem") == 0 ? FileNoMemory : FileNotDecoded;
+    const FileStatus status = BitmapOf(rgb, width, height, bitmap);
     stbi_image_free(rgb);
-    return bitmap;
+    return status;
+}
+
+// A PNG being decoded: the file's bytes, how far libpng has read them, and the bitmap once it is made.
+struct PngRead {
+    const std::vector<unsigned char> &bytes;
+    std::size_t pos;
+    BITMAP *bitmap;
+};
+
+void ReadPngBytes(png_structp png, png_bytep to, png_size_t count) {
+    PngRead &read = *static_cast<PngRead *>(png_get_io_ptr(png));
+    if (count > read.bytes.size() - read.pos) png_error(png, "the file ends early");
+    std::memcpy(to, read.bytes.data() + read.pos, count);
+    read.pos += count;
+}
+
+// Whether a 24-bit bitmap keeps a pixel's blue in its first byte.
+bool BlueFirst() {
+    const int blue = makecol24(0, 0, 0xFF);
+    return *reinterpret_cast<const unsigned char *>(&blue) == 0xFF;
+}
+
+// Decodes the PNG row by row straight into a 24-bit bitmap, the only large allocation: red, green and blue
+// of 8 bits (a palette and grey by their colours, transparency left out), a gamma other than the screen's
+// corrected. libpng reports every failure, a damaged file or memory it cannot have, by its jump back to
+// here, where nothing with a destructor lives.
+FileStatus RunPng(png_structp png, png_infop info, PngRead &read) {
+    if (setjmp(png_jmpbuf(png))) return FileNotDecoded;
+    png_set_read_fn(png, &read, ReadPngBytes);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    if (BlueFirst()) png_set_bgr(png);
+    int intent = 0;
+    double gamma = 0;
+    if (!png_get_sRGB(png, info, &intent) && png_get_gAMA(png, info, &gamma))
+        png_set_gamma(png, ScreenGamma, gamma);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int height = static_cast<int>(png_get_image_height(png, info));
+    read.bitmap = create_bitmap_ex(ImageDepth, static_cast<int>(png_get_image_width(png, info)), height);
+    if (!read.bitmap) return FileNoMemory;
+    for (int pass = 0; pass < passes; pass++) // each pass of an interlaced image adds to the rows before
+        for (int y = 0; y < height; y++) png_read_row(png, read.bitmap->line[y], nullptr);
+    png_read_end(png, info);
+    return FileOk;
+}
+
+FileStatus DecodePng(const std::vector<unsigned char> &bytes, BITMAP *&bitmap) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngRead read{bytes, 0, nullptr};
+    const FileStatus status = info ? RunPng(png, info, read) : FileNoMemory;
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (status == FileOk)
+        bitmap = read.bitmap;
+    else if (read.bitmap)
+        destroy_bitmap(read.bitmap);
+    return status;
 }
 
 // The PNG writer ignores some failures of its last writes: the file must read back at its size.
@@ -112,8 +177,7 @@ FileStatus DecodeImage(const std::vector<unsigned char> &bytes, bool png, BITMAP
     image = nullptr;
     const FileStatus header = CheckImageHeader(bytes, png);
     if (header != FileOk) return header;
-    image = png ? load_memory_png(bytes.data(), static_cast<int>(bytes.size()), BMPalette) : DecodeBmp(bytes);
-    return image ? FileOk : FileNotDecoded;
+    return png ? DecodePng(bytes, image) : DecodeBmp(bytes, image);
 }
 
 FileStatus ReadImage(const char *path, bool png, BITMAP *&image) {

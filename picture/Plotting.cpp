@@ -27,6 +27,58 @@ unsigned char ReusedColour(int k) {
     return right != swapped ? higher : lower;
 }
 
+bool batching = false; ///< a CellCountBatch lives
+// A cell's colours in a batch: its pixels of each colour, and the set of colours it holds (bit j colour j).
+struct CellCount {
+    unsigned char pixels[16];
+    unsigned present;
+    bool taken; ///< whether the counts are taken from the cell yet
+};
+CellCount batchCells[NoOfChrX * NoOfChrY]; ///< the cells' counts while a batch lives
+
+// The counts of cell c, taken from its pixels the first time the batch asks.
+CellCount &BatchCount(int c) {
+    CellCount &cell = batchCells[c];
+    if (cell.taken) return cell;
+    cell = {{}, 0, true};
+    const int x0 = c % NoOfChrX * ChrSizeX, y0 = c / NoOfChrX * ChrSizeY;
+    for (int x = x0; x < x0 + ChrSizeX; x++)
+        for (int y = y0; y < y0 + ChrSizeY; y++) cell.pixels[BmpPixel(x, y) & 15]++;
+    for (int i = 0; i < 16; i++) cell.present |= (cell.pixels[i] != 0) << i;
+    return cell;
+}
+
+// Moves n pixels of the cell from one colour to another.
+void Recount(CellCount &cell, int from, int to, int n) {
+    cell.pixels[from] = static_cast<unsigned char>(cell.pixels[from] - n);
+    cell.pixels[to] = static_cast<unsigned char>(cell.pixels[to] + n);
+    if (cell.pixels[from] == 0) cell.present &= ~(1u << from);
+    cell.present |= 1u << to;
+}
+
+// CarefulPixel of a hires pixel in a batch: the cell's counts give what converting it would (its count of
+// colours and colour byte, kept as the conversion keeps them, with the state before the pixel) and follow
+// every pixel it changes.
+void CountedPixel(int x, int y, unsigned char old, unsigned char colour) {
+    const int c = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+    CellCount &cell = BatchCount(c);
+    const unsigned present = cell.present;
+    const int n = __builtin_popcount(present);
+    const int lowest = __builtin_ctz(present);
+    const int second = n > 1 ? __builtin_ctz(present & (present - 1)) : lowest;
+    ClashCnt[c * 8] = static_cast<unsigned char>(n);
+    ColorMap[c * 8] = static_cast<unsigned char>(lowest << 4 | second);
+    const bool allowed = n <= 1 || (n == 2 && (present >> colour & 1));
+    if (!allowed && ClashTestMode == 2) return;
+    if (!allowed && ClashTestMode == 4) {
+        Recount(cell, old & 15, colour, cell.pixels[old & 15]);
+        SETchrBlk(x, y, old, colour); // this pixel too
+        return;
+    }
+    Recount(cell, old & 15, colour, 1);
+    BmpPixel(x, y) = colour;
+}
+
 // Multicolour REUSE: of B and the cell's free colours, the one nearest to the colour in the palette.
 unsigned char NearestAllowed(const unsigned char *free, int count, unsigned char colour) {
     unsigned char best = BackgroundCol;
@@ -96,6 +148,10 @@ void CarefulPixel(const int &x, const int &y, unsigned char colour) {
     }
     const unsigned char old = BmpPixel(x, y);
     if (old == colour) return;
+    if (batching && !IsAFLI() && ClashTestMode != 3) {
+        CountedPixel(x, y, old, colour);
+        return;
+    }
     const bool allowed = IsAFLI() ? CanIpaintSlice(x, y, colour) : CanIpaintBlk(x, y, colour);
     if (!allowed) {
         switch (ClashTestMode) {
@@ -144,4 +200,13 @@ void SetBlkCol(int cellX, int cellY, int from, int to) {
 
 void SetSlcCol(int cellX, int y, int from, int to) {
     ReplaceColour(cellX, y, 1, from, to);
+}
+
+CellCountBatch::CellCountBatch() {
+    batching = true;
+    for (CellCount &cell : batchCells) cell.taken = false;
+}
+
+CellCountBatch::~CellCountBatch() {
+    batching = false;
 }

@@ -22,3 +22,15 @@ void SETchrSlice(const int &x, const int &y, const unsigned char &oldColour, con
 void SetBlkCol(int cellX, int cellY, int from, int to);
 /// Replaces colour `from` by `to` in the 8 pixels of row y from column cellX.
 void SetSlcCol(int cellX, int y, int from, int to);
+
+/// While one lives, CarefulPixel follows each hires cell's colour counts from the cell's first pixel on
+/// instead of converting the cell for every pixel: the same pixels, counts and colour bytes, faster for a
+/// large stamp. Every pixel painted meanwhile must go through CarefulPixel. AFLI and REUSE, which need the
+/// whole conversion, convert as before; multicolour has its own rule.
+class CellCountBatch {
+  public:
+    CellCountBatch();
+    ~CellCountBatch();
+    CellCountBatch(const CellCountBatch &) = delete;
+    CellCountBatch &operator=(const CellCountBatch &) = delete;
+};

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make
   acme
-  liballegro4-dev libloadpng4-dev libstb-dev
+  liballegro4-dev libloadpng4-dev libpng-dev libstb-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   libx11-dev

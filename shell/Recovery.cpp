@@ -98,6 +98,25 @@ int LockSlot(const std::string &path) {
     return fd;
 }
 
+// What a lock file is when it is no regular file, which no lock can be held on; null for a regular file or
+// none. Read without following a link or opening anything.
+const char *PlantedLockKind(const std::string &lock) {
+    struct stat info;
+    if (lstat(lock.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return nullptr;
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISLNK(info.st_mode)) return "a link";
+    if (S_ISFIFO(info.st_mode)) return "a FIFO";
+    return "a device or a socket";
+}
+
+// Says that a recovery file cannot be offered, and why.
+void BlockedAlert(const BlockedRecovery &file) {
+    const std::string name = get_filename(file.path.c_str());
+    const std::string head = "The picture in " + name + " cannot be offered:";
+    const std::string why = "its lock file " + name + ".lock is " + file.lockKind + ".";
+    alert(head.c_str(), why.c_str(), "Remove that, and the next start offers it.", "&OK", nullptr, 'o', 0);
+}
+
 // Removes what interrupted writes of a recovery file left: its temporary files (its name + ".tmp-" and six
 // characters), once its lock shows that no editor writes it.
 void RemoveTemporaries(const std::string &path) {
@@ -295,6 +314,16 @@ std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread) {
     return left;
 }
 
+std::vector<BlockedRecovery> BlockedRecoveries() {
+    std::vector<BlockedRecovery> blocked;
+    for (int slot = 1; slot <= RecoverySlots; slot++) {
+        const std::string path = RecoverySlotPath(slot);
+        const char *kind = FileExists(path.c_str()) ? PlantedLockKind(path + ".lock") : nullptr;
+        if (kind) blocked.push_back({path, kind});
+    }
+    return blocked;
+}
+
 void ChooseRecovery(LeftPicture &picture) {
     Unlock(ownLock);
     ownLock = picture.lock;
@@ -310,6 +339,7 @@ void LeaveRecovery(std::vector<LeftPicture> &pictures) {
 bool OfferRecovery() {
     std::vector<UnreadRecovery> unread;
     std::vector<LeftPicture> left = ClaimRecovery(unread);
+    for (const BlockedRecovery &file : BlockedRecoveries()) BlockedAlert(file);
     for (const UnreadRecovery &file : unread) {
         const std::string name = get_filename(file.path.c_str());
         const std::string fate = file.setAside ? "It was kept as " + name + ".old."

@@ -46,6 +46,15 @@ struct UnreadRecovery {
 /// empty when there is none), lists the unsaved pictures of editors that no longer run, newest first, and
 /// sets aside the files that cannot be read; a running editor's files are left alone.
 std::vector<LeftPicture> ClaimRecovery(std::vector<UnreadRecovery> &unread);
+/// A recovery file whose lock file is no regular file (a folder, a link, a FIFO): no editor can hold its
+/// lock, so its picture cannot be offered.
+struct BlockedRecovery {
+    std::string path;     ///< the recovery file
+    const char *lockKind; ///< what its lock file is: "a folder", "a link", "a FIFO", "a device or a socket"
+};
+/// The recovery files beside a lock file that is no regular file, found without following a link or opening
+/// anything (a FIFO is never waited for).
+std::vector<BlockedRecovery> BlockedRecoveries();
 /// The picture is to be restored: its file becomes this editor's own, RestoreRecovery puts it in place.
 void ChooseRecovery(LeftPicture &picture);
 /// Lets go of the pictures not chosen: they stay on disk for the next start.
@@ -58,7 +67,8 @@ bool RecoveryFailing();
 /// At start, before the start picture is read: takes a recovery file of this editor's own, and offers every
 /// unsaved picture left by an editor that no longer runs, newest first ("Restore the picture you were
 /// working on?"); a picture not restored stays for the next start. A file that cannot be read is set aside
-/// as its name + ".old", with an alert saying why. Returns whether a picture is to be restored.
+/// as its name + ".old", with an alert saying why; a file whose lock file is no regular file stays, with an
+/// alert naming it and what its lock file is. Returns whether a picture is to be restored.
 bool OfferRecovery();
 /// After the start picture: the offered picture, its mode, colours, caption and path become the current
 /// ones, as one undo step over the start picture.

@@ -85,6 +85,9 @@ std::string UnderlayText() {
 void OpenStartUnderlay() {
     char path[PathSize]; // ReadUnderlay copies the path it reads into UnderlayPath
     CopyPath(path, UnderlayPath);
-    if (path[0] && ReadUnderlay(path) == FileOk) return;
+    if (!path[0]) return;
+    const FileStatus status = ReadUnderlay(path);
+    if (status == FileOk) return;
     UnderlayPath[0] = '\0'; // the next start does not look for it again
+    ShowNotice(std::string("Underlay ") + get_filename(path) + " not loaded: " + FileStatusText(status));
 }

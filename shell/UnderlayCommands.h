@@ -21,6 +21,6 @@ std::string UnderlayText();
 /// Reads a BMP or PNG file (by its extension) as the underlay and keeps its path; anything but FileOk says
 /// why it cannot be read, and the underlay stays as it was.
 FileStatus ReadUnderlay(const char *path);
-/// At start: the underlay of the last session from UnderlayPath; a missing or unreadable file leaves no
-/// underlay and no path, without a word.
+/// At start: the underlay of the last session from UnderlayPath; a file that cannot be read (missing, too
+/// large for the memory) leaves no underlay and no path, and a notice names it and the reason.
 void OpenStartUnderlay();

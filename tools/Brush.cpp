@@ -60,6 +60,7 @@ void BrushCorner(int x, int y, int &left, int &top) {
 } // namespace
 
 void StampBrush(int x, int y, int shapeColour) {
+    const CellCountBatch batch; // a large brush would convert a cell for each of its pixels
     int left, top;
     BrushCorner(x, y, left, top);
     const int width = PixelWidth(); // a whole wide pixel is painted from its left pixel

@@ -9,10 +9,12 @@
 #include "picture/Plotting.h"
 #include "picture/Undo.h"
 #include "tools/Brush.h"
+#include "tools/Selection.h"
 #include "tools/Symmetry.h"
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -81,6 +83,28 @@ static void StampAlong(int from, int to, int across, int deltaMajor, int delta, 
     }
 }
 
+namespace {
+constexpr long ProgressPixels = 1000000; ///< brush pixels a line stamps before it shows how far it is
+int stampsDone = 0;                      ///< the stamps of the line under way so far, its mirror images too
+int stampsInAll = 1;                     ///< and in all
+
+void StampShowingProgress(int x, int y, unsigned char colour) {
+    DrawBmpPixel(x, y, colour);
+    ShowProgress(++stampsDone * 100 / stampsInAll);
+}
+
+// Draws the line and its mirror images. A line of the brush that stamps many pixels takes long (each is
+// painted under the clash mode): it shows how far it is, as the filled shapes do.
+void SymmetricLine(int x1, int y1, int x2, int y2, unsigned char colour) {
+    const long stamps =
+        (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1L) * SymmetricPoints(x1, y1).size();
+    const bool slow = PenBrush == 1 && stamps * ClipBoardSizeX * ClipBoardSizeY > ProgressPixels;
+    stampsDone = 0;
+    stampsInAll = static_cast<int>(stamps);
+    DrawSymmetric([&] { DrawBmpLine(x1, y1, x2, y2, colour, slow ? StampShowingProgress : DrawBmpPixel); });
+}
+} // namespace
+
 void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour, PenStamp stamp) {
     stamp(x1, y1, colour);
     const int dx = x2 - x1, dy = y2 - y1;
@@ -93,8 +117,7 @@ void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour, PenStamp 
 void DrawBmpData(int x, int y, unsigned char colour) {
     if (MButtBuf == MouseB) { // the stroke goes on: join the previous position
         if (x != TempPosX2 || y != TempPosY2) {
-            const int fromX = TempPosX2, fromY = TempPosY2;
-            DrawSymmetric([&] { DrawBmpLine(fromX, fromY, x, y, colour); });
+            SymmetricLine(TempPosX2, TempPosY2, x, y, colour);
             GridDrawer(GridCol);
             PrevDrawer();
         }
@@ -112,7 +135,7 @@ void LineShape() {
     StoreUndo();
     const unsigned char colour = ShapeRightButt ? DrawCol2 : DrawCol1;
     const int x = GetDataX(), y = GetDataY();
-    DrawSymmetric([&] { DrawBmpLine(TempStartX, TempStartY, x, y, colour); });
+    SymmetricLine(TempStartX, TempStartY, x, y, colour);
     GridDrawer(GridCol);
     PrevDrawer();
 }

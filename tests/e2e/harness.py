@@ -3,6 +3,7 @@
 import ctypes
 import ctypes.util
 import os
+import resource
 import select
 import shutil
 import subprocess
@@ -199,10 +200,12 @@ def dither_mode(screen, toolbar):
 class Session:
     """An Xvfb server and one editor running in a private folder with its own configuration.
 
-    The folder is made here and removed at close(), unless the caller passed its own."""
+    The folder is made here and removed at close(), unless the caller passed its own. With address_space
+    the editor may map no more than that many bytes."""
 
-    def __init__(self, width=1920, height=1080, args=(), folder=None, drawn=True):
+    def __init__(self, width=1920, height=1080, args=(), folder=None, drawn=True, address_space=None):
         self.width, self.height = width, height
+        self.address_space = address_space
         self.editor = self.xvfb = self.log = self.x = None
         self.own_folder = folder is None
         self.folder = folder or tempfile.mkdtemp(prefix="pixolith-e2e-")
@@ -232,7 +235,8 @@ class Session:
                 self.log.close()
             self.log = open(os.path.join(self.folder, "editor.log"), "w")
             self.editor = subprocess.Popen([executable] + list(args), cwd=self.folder, env=self.env,
-                                           stdout=self.log, stderr=subprocess.STDOUT)
+                                           stdout=self.log, stderr=subprocess.STDOUT,
+                                           preexec_fn=self.limit_address_space if self.address_space else None)
             try:
                 self.window = wait_for(self.find_window, timeout=30, what="the editor's window")
                 break
@@ -242,6 +246,10 @@ class Session:
         self.focus()
         if drawn:
             self.wait_drawn()
+
+    def limit_address_space(self):
+        """Runs in the editor's process before the editor starts."""
+        resource.setrlimit(resource.RLIMIT_AS, (self.address_space, self.address_space))
 
     def wait_drawn(self):
         """Waits for the tool bar, which start-up draws after the view, the preview and the panel."""

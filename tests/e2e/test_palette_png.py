@@ -37,12 +37,14 @@ def palette_name(screen, length=11):
     return read_text(screen, *NAME_AT, length, NAME_INK).rstrip()
 
 
-def alert_says(screen, text):
-    """Whether some line of the alert box in the middle of the window starts with text in any one colour."""
+def alert_says(screen, text, centred_in=None):
+    """Whether some line of the alert box in the middle of the window starts with text in any one colour; with
+    centred_in (the window's width) only a line of just that text, centred as the alert centres its lines."""
     glyph = next(rows for rows, char in GLYPHS.items() if char == text[0])
     r, c = next((r, c) for r in range(8) for c in range(8) if glyph[r] & 0x80 >> c)  # a pixel it inks
+    left = centred_in // 2 - 4 * len(text) if centred_in else None
     for y in range(440, 580):
-        for x in range(420, 880):
+        for x in range(420, 880) if left is None else range(left - 8, left + 9):
             ink = screen.pixel(x + c, y + r)
             if (ink != harness.GUI_BG and read_text(screen, x, y, 1, ink) == text[0]  # the first alone is quick
                     and read_text(screen, x, y, len(text), ink) == text):

@@ -16,10 +16,12 @@
 #include "tools/Pen.h"
 #include "tools/Selection.h"
 #include "tools/Shapes.h"
+#include "tools/Symmetry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -420,6 +422,29 @@ TEST_F(BrushTest, ABrushStrokeStampsEveryPointOfItsPathAsOneUndoStep) {
         EXPECT_EQ(BmpPixel(52, 59), 0);
         EXPECT_EQ(BmpPixel(52, 61), 0);
     }
+}
+
+// The whole picture as the brush, with four-way symmetry under SET, stroked over the pattern: every pixel
+// the stroke leaves, pinned by a checksum of the picture and a few pixels.
+TEST_F(BrushTest, ABigSymmetricBrushStrokeUnderSetPaintsAsItAlwaysHas) {
+    Keep(SymmetryMode, SymmetryAxisX, SymmetryAxisY);
+    ClipBoardSizeX = FieldSizeX;
+    ClipBoardSizeY = FieldSizeY;
+    for (int i = 0; i < FieldSizeX; i++)
+        for (int j = 0; j < FieldSizeY; j++)
+            Clip(i, j) = static_cast<unsigned char>((i + j) % 3 ? (i / 8 + j / 8) % 16 : 1);
+    SymmetryMode = 3;
+    SymmetryAxisX = 150;
+    SymmetryAxisY = 90;
+    ClashTestMode = 4;
+    PenBrush = 1;
+    DrawSymmetric([] { DrawBmpLine(100, 100, 104, 102, 1); });
+    std::uint32_t sum = 0;
+    for (unsigned char pixel : TakePicture()) sum = sum * 31 + pixel;
+    EXPECT_EQ(383595309u, sum);
+    EXPECT_EQ(1, BmpPixel(0, 0));
+    EXPECT_EQ(1, BmpPixel(160, 100));
+    EXPECT_EQ(13, BmpPixel(319, 199));
 }
 
 // Filled rectangles and circles fill with the round pen while the pen is the brush; their outlines and

@@ -18,14 +18,18 @@
 #include "shell/Startup.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -117,6 +121,102 @@ TEST_F(Hostile, NoReaderWaitsForAFifoOrReadsAFileLargerThanItCanUse) {
         fs::remove(fifo);
         fs::remove(huge);
     }
+}
+
+TEST_F(Hostile, AFileIsReadIntoOneBufferOfItsSize) {
+    const std::string path = dir / "data.bin";
+    Bytes written(3 * 65536 + 5);
+    for (std::size_t i = 0; i < written.size(); i++) written[i] = static_cast<unsigned char>(i * 7);
+    ASSERT_EQ(FileOk, WriteFileSafely(path.c_str(), false, written));
+    Bytes read;
+    ASSERT_EQ(FileOk, ReadFileBytes(path.c_str(), false, read, LargestImageFile));
+    EXPECT_EQ(written, read);
+    EXPECT_LE(read.capacity(), written.size() + 1) << "the buffer grew in steps";
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true; ///< a sanitizer reserves more address space than any limit leaves
+#else
+constexpr bool Sanitized = false; ///< a sanitizer reserves more address space than any limit leaves
+#endif
+
+// A sparse BMP file of 24-bit pixels: its header, then zeros to its full size, which take no disk.
+void WriteSparseBmp(const std::string &path, int width, int height) {
+    const std::uint32_t rowSize = width * 3, size = 54 + rowSize * height;
+    Bytes header = {'B', 'M'};
+    for (std::uint32_t value :
+         {size, 0u, 54u, 40u, std::uint32_t(width), std::uint32_t(height), 0x180001u, 0u})
+        for (int shift = 0; shift < 32; shift += 8)
+            header.push_back(static_cast<unsigned char>(value >> shift));
+    header.resize(54);
+    ASSERT_EQ(FileOk, WriteFileSafely(path.c_str(), false, header));
+    ASSERT_EQ(0, truncate(path.c_str(), size));
+}
+
+// A PNG whose header claims width x height true-colour pixels, with no pixels in its IDAT chunk.
+void WriteHugePngHeader(const std::string &path, std::uint32_t width, std::uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&png](const char *type, const Bytes &data) {
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        for (std::uint32_t value : {std::uint32_t(data.size())})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                png.push_back(static_cast<unsigned char>(value >> shift));
+        png.insert(png.end(), typed.begin(), typed.end());
+        const std::uint32_t crc = crc32(0, typed.data(), static_cast<unsigned>(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<unsigned char>(crc >> shift));
+    };
+    Bytes header;
+    for (std::uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<unsigned char>(value >> shift));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    chunk("IHDR", header);
+    chunk("IDAT", {});
+    chunk("IEND", {});
+    ASSERT_EQ(FileOk, WriteFileSafely(path.c_str(), false, png));
+}
+
+// The address space this process has mapped, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Runs the read in a child process whose address space may grow by spare bytes only; its status, or -2
+// when it did not end by itself (an abort).
+int StatusWithSpareMemory(FileStatus (*read)(const char *), const std::string &path, rlim_t spare) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t limit = AddressSpaceInUse() + spare;
+        const struct rlimit space = {limit, limit};
+        if (setrlimit(RLIMIT_AS, &space) != 0) _exit(100);
+        _exit(read(path.c_str()));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+}
+
+// Memory that cannot be had, for the file's bytes or its decoded pixels, is a status and never an abort.
+TEST_F(Hostile, MemoryThatCannotBeHadIsAStatus) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer's address space does not fit under a limit";
+    constexpr rlim_t MB = 1024 * 1024;
+    const std::string bmp = dir / "wide.bmp", png = dir / "huge.png";
+    WriteSparseBmp(bmp, 8192, 2048); // 48 MB of pixels
+    WriteHugePngHeader(png, 8192, 8192);
+    const struct {
+        const char *name;
+        FileStatus (*read)(const char *);
+        const std::string &path;
+        rlim_t spare;
+    } cases[] = {{"a BMP's bytes", ReadAsImage<false>, bmp, 32 * MB},
+                 {"a BMP's pixels", ReadAsImage<false>, bmp, 80 * MB},
+                 {"a PNG's pixels", ReadAsImage<true>, png, 32 * MB}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FileNoMemory, StatusWithSpareMemory(c.read, c.path, c.spare)) << c.name;
 }
 
 TEST_F(Hostile, APackedFileUnpackingBeyondTheLimitIsRefused) {

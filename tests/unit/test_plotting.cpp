@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,37 @@ TEST_F(Plotting, CarefulPixelFollowsTheClashMode) {
             for (unsigned char n : ClashCnt) ASSERT_EQ(n, 99);
         }
     }
+}
+
+// A batch paints what single pixels paint and leaves each cell's count and colour byte as they leave them,
+// in every clash mode and picture mode: the same run of pixels over a picture of few colours a cell, once
+// alone and once in a batch.
+TEST_F(Plotting, ABatchPaintsAndCountsAsSinglePixelsDo) {
+    const auto run = [](bool batch) {
+        for (int x = 0; x < 320; x++)
+            for (int y = 0; y < 200; y++)
+                BmpPixel(x, y) = static_cast<unsigned char>((x / 8 + y / 8 + (x + y) % 3) % 4);
+        std::memset(ClashCnt, 99, sizeof ClashCnt);
+        std::memset(ColorMap, 99, sizeof ColorMap);
+        std::unique_ptr<CellCountBatch> counting(batch ? new CellCountBatch : nullptr);
+        unsigned seed = 7;
+        for (int i = 0; i < 20000; i++) {
+            seed = seed * 1103515245 + 12345;
+            CarefulPixel(static_cast<int>(seed >> 8) % 64, static_cast<int>(seed >> 16) % 40,
+                         static_cast<unsigned char>(seed >> 28) % 6);
+        }
+        std::vector<unsigned char> state(std::begin(BmpData), std::end(BmpData));
+        state.insert(state.end(), std::begin(ClashCnt), std::end(ClashCnt));
+        state.insert(state.end(), std::begin(ColorMap), std::end(ColorMap));
+        return state;
+    };
+    for (PictureMode mode : {PictureMode::Hires, PictureMode::AFLI})
+        for (int clash = 0; clash <= 4; clash++) {
+            SCOPED_TRACE("mode " + std::to_string(clash) + (mode == PictureMode::AFLI ? " in AFLI" : ""));
+            SetPictureMode(mode);
+            ClashTestMode = clash;
+            EXPECT_TRUE(run(false) == run(true));
+        }
 }
 
 TEST_F(Plotting, ColoursAreKeptToANybble) {

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -392,6 +393,56 @@ TEST_F(RecoverySlots, EachEditorKeepsItsOwnFileAndOnlyDeadOnesAreOffered) {
     EXPECT_EQ(9, left[0].data->state.picture.pixels[3][3]);
     EXPECT_EQ(Slot(4), left[0].path);
     LeaveRecovery(left);
+}
+
+// A lock file planted as something else than a regular file: the picture beside it is not claimed, the
+// thing is neither followed nor waited for nor changed, and the start names the file and what its lock is.
+TEST_F(RecoverySlots, APlantedLockIsNamedAndNeverFollowedOrWaitedFor) {
+    const std::string target = dir / "elsewhere.txt";
+    const struct {
+        const char *name;
+        void (*plant)(const std::string &lock, const std::string &target);
+        const char *kind; // null: a lock can be held and the picture is offered
+    } cases[] = {
+        {"a regular file", [](const std::string &lock, const std::string &) { WriteContents(lock, Bytes()); },
+         nullptr},
+        {"a folder", [](const std::string &lock, const std::string &) { fs::create_directory(lock); },
+         "a folder"},
+        {"a link to a file",
+         [](const std::string &lock, const std::string &to) { fs::create_symlink(to, lock); }, "a link"},
+        {"a link to nothing",
+         [](const std::string &lock, const std::string &to) { fs::create_symlink(to + ".gone", lock); },
+         "a link"},
+        {"a FIFO",
+         [](const std::string &lock, const std::string &) { ASSERT_EQ(0, mkfifo(lock.c_str(), 0600)); },
+         "a FIFO"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteContents(target, Bytes(10, 7));
+        Leave(1, 100, "left.pxb");
+        const Bytes picture = FileContents(Slot(1));
+        c.plant(Slot(1) + ".lock", target);
+
+        std::vector<UnreadRecovery> unread;
+        std::vector<LeftPicture> left = ClaimRecovery(unread);
+        EXPECT_TRUE(unread.empty());
+        EXPECT_EQ(c.kind ? 0u : 1u, left.size());
+        EXPECT_EQ(Slot(2), std::string(RecoveryPath)) << "its own file is a free one, never the blocked one";
+        const std::vector<BlockedRecovery> blocked = BlockedRecoveries();
+        ASSERT_EQ(c.kind ? 1u : 0u, blocked.size());
+        if (c.kind) {
+            EXPECT_EQ(Slot(1), blocked[0].path);
+            EXPECT_STREQ(c.kind, blocked[0].lockKind);
+        }
+        LeaveRecovery(left);
+        ReleaseRecovery();
+        EXPECT_EQ(picture, FileContents(Slot(1))) << "the picture stays";
+        EXPECT_EQ(Bytes(10, 7), FileContents(target)) << "a link's target is not touched";
+        EXPECT_FALSE(fs::exists(target + ".gone")) << "a link leading nowhere makes no file";
+        fs::remove_all(Slot(1) + ".lock");
+        fs::remove(Slot(1));
+    }
 }
 
 // A restored picture is still unsaved: it stays in its file, which the editor takes as its own, until saved.
