@@ -12,7 +12,7 @@ WASH_ALPHA = 96
 BROKEN_WASH, ROOM_ONE_WASH = 0xFF0000, 0xFFF060
 INSPECTOR = (362, 891)         # the inspector's line at magnification 4
 NOTICE = (362, 880)            # the notice line above it
-COMPACT_INSPECTOR = (422, 525)  # magnification 2: the inspector shares the notice line
+COMPACT_INSPECTOR = (338, 522)  # magnification 2: the inspector shares the notice line
 CELL_LINE = 0xC0C0C0
 PREVIEW = (10, 820, 330, 1020)
 
