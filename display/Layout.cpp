@@ -55,19 +55,24 @@ void PlaceToolBarAndSliders(int sliderGap, int sliderX, int sliderPitch) {
     }
 }
 
-// The four colour lines from (x, y) with their swatches at swatchX, then the pixel, cell, zoom and ratio
-// lines from lowerY, lines apart by pitch.
-void PlaceStatusLines(int x, int y, int colourChars, int swatchX, int lowerY, int pitch, int zoomChars) {
+// How the status texts stand: lines apart by pitch, the four colour lines from (x, y) with their swatches at
+// swatchX, then from lowerY the pixel, cell, zoom and ratio lines, the zoom's line shared with the preview's.
+struct StatusShape {
+    int x, y, pitch;
+    int colourChars, swatchX;
+    int lowerY, lineChars, zoomChars;
+};
+
+void PlaceStatusLines(const StatusShape &s) {
     for (int i = 0; i < 4; i++) {
-        PutText(AtColourText + i, x, y + pitch * i, colourChars);
-        Put(AtSwatch + i, swatchX, y + pitch * i, CharSize, CharSize);
+        PutText(AtColourText + i, s.x, s.y + s.pitch * i, s.colourChars);
+        Put(AtSwatch + i, s.swatchX, s.y + s.pitch * i, CharSize, CharSize);
     }
-    const int lineChars = Mag_min < 3 ? 17 : 23;
-    PutText(AtPixelText, x, lowerY, lineChars);
-    PutText(AtCellText, x, lowerY + pitch, lineChars);
-    PutText(AtZoomText, x, lowerY + 2 * pitch, zoomChars);
-    PutText(AtPreviewText, x + zoomChars * CharSize, lowerY + 2 * pitch, lineChars - zoomChars);
-    PutText(AtRatioText, x, lowerY + 3 * pitch, lineChars);
+    PutText(AtPixelText, s.x, s.lowerY, s.lineChars);
+    PutText(AtCellText, s.x, s.lowerY + s.pitch, s.lineChars);
+    PutText(AtZoomText, s.x, s.lowerY + 2 * s.pitch, s.zoomChars);
+    PutText(AtPreviewText, s.x + s.zoomChars * CharSize, s.lowerY + 2 * s.pitch, s.lineChars - s.zoomChars);
+    PutText(AtRatioText, s.x, s.lowerY + 3 * s.pitch, s.lineChars);
 }
 
 // Magnification 3 and 4: the notice, inspector and legend lines above the tool bar, the status texts
@@ -91,7 +96,7 @@ void PlaceFull(int m) {
     PutText(AtPaletteName, menuX + 4, menuY + 24, 23);
 
     PlaceToolBarAndSliders(20, TBPosX + 83, 20);
-    PlaceStatusLines(statusX, statusY, 20, statusX + 165, statusY + (roomy ? 32 : 42), 10, 10);
+    PlaceStatusLines({statusX, statusY, 10, 20, statusX + 165, statusY + (roomy ? 32 : 42), 23, 10});
     if (roomy) { // B beside the swatches
         PutText(AtColourText + 3, statusX + 181, statusY, 10);
         Put(AtSwatch + 3, statusX + 261, statusY, CharSize, CharSize);
@@ -121,7 +126,7 @@ void PlaceCompact() {
     TBPosY = top + 10;
     PutText(AtPaletteName, TBPosX, top + 2, 21);
     PlaceToolBarAndSliders(10, TBPosX + 80, 14);
-    PlaceStatusLines(right - 136, top + 2, 16, right - 8, top + 38, 9, 8);
+    PlaceStatusLines({right - 136, top + 2, 9, 16, right - 8, top + 38, 17, 8});
 
     const int lineChars = (right - left) / CharSize;
     PutText(AtNotice, left, top + 75, lineChars);

@@ -206,9 +206,7 @@ void DrawPanelTexts() {
     ShowPaletteName();
     ShowFileName(); // and the page shown
     DispSelCol();
-    ZoomText();
     PrevText();
-    dispGridBri();
     DispToolBar();
     SettingDispl();
 }

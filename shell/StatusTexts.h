@@ -43,8 +43,9 @@ void ZoomText();
 void ShowPixelPosition();
 /// Redraws the palette's file name.
 void ShowPaletteName();
-/// Draws the panel's texts and the tool bar as they stand: the slider labels, the palette's and the current
-/// file's names, the colours, the magnifications, the grid ratio and the toggles' states.
+/// Draws the panel's texts and the tool bar as they stand at start: the slider labels, the palette's and the
+/// current file's names, the colours, the preview's magnification and the toggles' states (the view's
+/// magnification and the grid ratio come with the first zoom).
 void DrawPanelTexts();
 /// Finds the cell under the pointer and redraws its line when it changed.
 void CalcActChar();

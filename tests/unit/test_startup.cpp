@@ -190,6 +190,8 @@ TEST(Layout, ThePanelDrawsOnlyInsideItsPlaces) {
         constexpr int Untouched = 0x123456;
         clear_to_color(screen, Untouched);
         DrawPanelTexts();
+        ZoomText();
+        dispGridBri();
         BudgetWash = true;
         FollowWashLegend();
         BudgetWash = false;
