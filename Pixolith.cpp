@@ -53,13 +53,6 @@ static void UseBuiltInGuiColours() {
     gui_fg_color = C64Palette[14];
 }
 
-static void DrawSliderLabels() {
-    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BrightSliderEntry].y + 2, 0x80ffff, GUIbgColor,
-                  "Brightness");
-    textprintf_ex(screen, font, TBPosX, Pixolithdialog[BlurSliderEntry].y + 2, 0x80ffff, GUIbgColor,
-                  "CRT-smooth");
-}
-
 static void MainLoop() {
     for (;;) {
         if (GestureUnderWay) { // keys wait while a drag is under way: they act from its end on
@@ -133,7 +126,6 @@ int main(int argc, char *argv[]) {
     player = init_dialog(Pixolithdialog, -1);
     update_dialog(player);
     show_mouse(screen);
-    DrawSliderLabels();
     if (OpenedConfig != FileOk)
         ConfigAlert("Cannot use", OpenedConfig, "The settings start from their defaults.");
 
@@ -149,11 +141,7 @@ int main(int argc, char *argv[]) {
     BorderDrawer();
     GridDrawer(GridCol);
     PrevDrawer();
-    PrevText();
-    ShowFileName(); // and the page shown
-    DispSelCol();
-    DispToolBar();
-    SettingDispl();
+    DrawPanelTexts();
     InputProcessing = 0;
     SetTimer();
 

@@ -18,8 +18,9 @@ extern int CRTemu_treshold;          ///< the editing view looks like a televisi
 extern int PALblur;                  ///< horizontal smear strength, 0..255
 extern int BlinkOn;                  ///< 1 in the bright phase of the clash blink
 extern int BlinkStrength;            ///< how much marked pixels brighten in the blink phase
-extern int FlashingColor;            ///< colour of the outlines drawn over the editing view
-extern int colbuf;                   ///< FlashingColor at the previous tick
+constexpr int FlashBright = 0xe0e0e0, FlashDark = 0x101010; ///< the two phases of FlashingColor
+extern int FlashingColor;                     ///< colour of the outlines drawn over the editing view
+extern int colbuf;                            ///< FlashingColor at the previous tick
 extern std::atomic<unsigned char> Displaying; ///< 1 while a full redraw of the editing view is under way
 extern std::atomic<bool> BudgetWash;          ///< the colour-budget wash over the editing view is on
 

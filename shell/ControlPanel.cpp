@@ -58,18 +58,18 @@ int QuitCommand() {
     { my_button_proc, 0, 0, 0, 0, fg, 0, 0, flags, index, 0, (void *)caption, nullptr, CommandOf(ChangeCol) }
 #define SLIDER(value, callback)                                                                              \
     {                                                                                                        \
-        d_slider_proc, 0, 0, 80, 12, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, value, nullptr,                  \
+        d_slider_proc, 0, 0, 0, 0, 0x8090a0, GUIbgColor, 0, D_DIRTY, 255, value, nullptr,                    \
             CallbackOf(callback), nullptr                                                                    \
     }
 #define RESETBUTT(command)                                                                                   \
     {                                                                                                        \
-        my_button_proc, 0, 0, 12, 12, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",   \
+        my_button_proc, 0, 0, 0, 0, 0x8090a0, GUIbgColor, 0, D_EXIT | D_DIRTY, NoColour, 0, (void *)"R",     \
             nullptr, CommandOf(command)                                                                      \
     }
-#define MENUBUTT(caption, w, key, command)                                                                   \
+#define MENUBUTT(caption, key, command)                                                                      \
     {                                                                                                        \
-        my_button_proc, 0, 0, w, 20, 0xf0f0f0, 0x808080, key, D_EXIT | D_DIRTY, NoColour, 0,                 \
-            (void *)caption, nullptr, command                                                                \
+        my_button_proc, 0, 0, 0, 0, 0xf0f0f0, 0x808080, key, D_EXIT | D_DIRTY, NoColour, 0, (void *)caption, \
+            nullptr, command                                                                                 \
     }
 #define KEYOBJ(scancode, command)                                                                            \
     {                                                                                                        \
@@ -99,21 +99,21 @@ DIALOG Pixolithdialog[] = {
     SLIDER(180, SetBlur),
     RESETBUTT(ResetBrightness),
     RESETBUTT(ResetPALblur),
-    MENUBUTT("&Load Picture", 107, 'l', CommandOf(Load)),
-    MENUBUTT("Load &Palette", 107, 'p', CommandOf(LoadVPL)),
-    MENUBUTT("Clear Picture", 107, 0, CommandOf(ClearBmp)),
-    MENUBUTT("&Help", 90, 'h', CommandOf(Help)),
-    MENUBUTT("&Save Picture", 107, 's', CommandOf(Save)),
-    MENUBUTT("Export C64bmp", 107, 0, CommandOf(ExportC64)),
-    MENUBUTT("Export C64exe", 107, 0, CommandOf(ExportExe)),
-    MENUBUTT("&Quit", 90, 'q', CommandOf(QuitCommand)),
-    MENUBUTT("BrightGrid", 85, 0, CommandOf(ToggleBriGrid)),
-    MENUBUTT("&TestClash", 85, 't', CommandOf(ClashTest)),
-    MENUBUTT("&Grid", 45, 'g', CommandOf(ToggleGrid)),
-    MENUBUTT("C&RT emul.", 85, 'r', CommandOf(ToggleCRTemul)),
-    MENUBUTT("AFLI", 40, 0, CommandOf(ToggleAFLImode)),
-    MENUBUTT("&Import", 85, 'i', CommandOf(ToggleImport)),
-    MENUBUTT("MC", 40, 0, CommandOf(ToggleMCmode)),
+    MENUBUTT("&Load Picture", 'l', CommandOf(Load)),
+    MENUBUTT("Load &Palette", 'p', CommandOf(LoadVPL)),
+    MENUBUTT("Clear Picture", 0, CommandOf(ClearBmp)),
+    MENUBUTT("&Help", 'h', CommandOf(Help)),
+    MENUBUTT("&Save Picture", 's', CommandOf(Save)),
+    MENUBUTT("Export C64bmp", 0, CommandOf(ExportC64)),
+    MENUBUTT("Export C64exe", 0, CommandOf(ExportExe)),
+    MENUBUTT("&Quit", 'q', CommandOf(QuitCommand)),
+    MENUBUTT("BrightGrid", 0, CommandOf(ToggleBriGrid)),
+    MENUBUTT("&TestClash", 't', CommandOf(ClashTest)),
+    MENUBUTT("&Grid", 'g', CommandOf(ToggleGrid)),
+    MENUBUTT("C&RT emul.", 'r', CommandOf(ToggleCRTemul)),
+    MENUBUTT("AFLI", 0, CommandOf(ToggleAFLImode)),
+    MENUBUTT("&Import", 'i', CommandOf(ToggleImport)),
+    MENUBUTT("MC", 0, CommandOf(ToggleMCmode)),
     KEYOBJ(KEY_ESC, QuitCommand),
     KEYOBJ(KEY_M, ToggleMCmode),
     KEYOBJ(KEY_J, PageKey),

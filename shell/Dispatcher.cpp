@@ -23,6 +23,7 @@
 #include "tools/Symmetry.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -45,7 +46,6 @@ std::atomic<bool> paused{false}; // between StopDispatcher and SetTimer no tick 
 
 constexpr int LeftButton = 1, RightButton = 2, MiddleButton = 4;
 constexpr int ViewRegion = 0, PreviewRegion = 1, ToolBarRegion = 2;
-constexpr int StatusTextCol = 0x80ffff, StatusBackCol = 0x252a49;
 
 bool PressEdge() {
     return MouseB != MButtBuf;
@@ -73,13 +73,7 @@ void AdvanceBlink() {
         GridDrawer(GridCol);
     }
     ClashTimer--;
-    FlashingColor = (ClashTimer & 16) ? 0xe0e0e0 : 0x101010;
-}
-
-void ShowPixelPosition() {
-    const char *format = Mag_min < 3 ? "Pixel: X%.3d  Y%.3d" : "Pixel   X%.3d    Y%.3d";
-    textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 32, StatusTextCol, StatusBackCol, format,
-                  GetDataX(), GetDataY());
+    FlashingColor = (ClashTimer & 16) ? FlashBright : FlashDark;
 }
 
 void AnimateZoomRectangle() {
@@ -330,6 +324,7 @@ void GetControls() {
     AnimateZoomRectangle();
     FollowUndoCount();
     FollowPenText();
+    FollowWashLegend();
 
     const bool left = MouseB & LeftButton, right = MouseB & RightButton;
     if (PressEdge() || !(left || right)) BlockDragStored = false; // a Ctrl-drag starts wherever it is pressed

@@ -113,6 +113,7 @@ int Turner() {
 
 int ToggleTransPaste() {
     PasteTransparent = PasteTransparent == 1 ? 0 : 1;
+    ShowNotice(PasteTransparent == 1 ? "Transparent paste on" : "Transparent paste off");
     return ClipboardChanged();
 }
 

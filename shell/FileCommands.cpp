@@ -49,14 +49,6 @@ void ConversionNotice() {
     textprintf_ex(screen, font, cx - 160, cy, 0xFFFFC0, 0, " *** PICTURE CONVERSION IN PROGRESS *** ");
 }
 
-// The palette's file name beside the palette buttons (compact layout) or above the menu.
-void ShowPaletteName() {
-    const bool compact = Mag_min <= 2;
-    const int x = compact ? PalButtPosX + 10 : MenuPosX - 8,
-              y = compact ? PalButtPosY + PalButtSizeY : MenuPosY + 24;
-    textprintf_ex(screen, font, x, y, 0x004488, GUIbgColor, "%.11s%12s", get_filename(VPLpath), "");
-}
-
 // A BMP or PNG image converted by the import method (under the clash mode in force, or by the best pair of
 // colours of each cell); the border becomes 11.
 FileStatus ImportImage(const char *path, bool png) {

@@ -98,11 +98,17 @@ void SwitchPictureMode(PictureMode mode) {
     DispSelCol();
 }
 
+const char *ModeNotice(PictureMode mode) {
+    static const char *const names[] = {"Hires mode", "AFLI mode", "Multicolour mode"};
+    return names[static_cast<int>(mode)];
+}
+
 namespace {
 // A mode toggle: on switches to its mode, off back to hires.
 int ToggleMode(PictureMode mode) {
     StopDispatcher();
     SwitchPictureMode(Mode == mode ? PictureMode::Hires : mode);
+    ShowNotice(ModeNotice(Mode));
     ViewAndTexts(true);
     PrevDrawer();
     SetTimer();

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 char ConfigPath[PathSize];
@@ -77,89 +78,41 @@ int ChooseMagnification(int desktopW, int desktopH) {
     return 2;
 }
 
-static bool CompactLayout() {
-    return Mag_min < 3;
-}
-
 void ComputeLayout() {
-    const int m = Mag_min;
-    CRTemu_treshold = m + 4;
-    PalButtPosX = 2 * GridBorder + FieldSizeX - 2;
-    PalButtPosY = 2 * GridBorder + GridSizeY + m;
-    PalButtSizeX = (GuiSizeX - PalButtPosX) / 16;
-    PalButtSizeY = GridSizeY / 16;
-    if (CompactLayout()) {
-        TBPosX = PreviewPosX + FieldSizeX + 10;
-        TBPosY = PalButtPosY + PalButtSizeY + 10;
-        TxtInfoPosX = TBPosX + TBSizeX + 5;
-        TxtInfoPosY = PalButtPosY + PalButtSizeY + 5;
-        MenuPosX = GuiSizeX - 188;
-        MenuPosY = PalButtPosY + PalButtSizeY + 88;
-    } else {
-        TBPosX = PreviewPosX + FieldSizeX + 8 * m;
-        TBPosY = PalButtPosY + PalButtSizeY + 10 * m;
-        TxtInfoPosX = GuiSizeX - (GuiSizeX - TBPosX - TBSizeX) / 2 - 200;
-        TxtInfoPosY = PalButtPosY + PalButtSizeY + 30;
-        MenuPosX = GuiSizeX - 215;
-        MenuPosY = PalButtPosY + PalButtSizeY + 25;
-    }
+    CRTemu_treshold = Mag_min + 4;
+    ComputePlaces();
 }
 
-static void PlaceObject(int entry, int x, int y) {
-    Pixolithdialog[entry].x = x;
-    Pixolithdialog[entry].y = y;
+static void PlaceObject(int entry, const Rect &place) {
+    DIALOG &object = Pixolithdialog[entry];
+    object.x = place.x;
+    object.y = place.y;
+    object.w = place.w;
+    object.h = place.h;
 }
 
 void PlacePanelObjects() {
-    const bool compact = CompactLayout();
-    for (int i = 0; i < 16; i++) {
-        DIALOG &button = Pixolithdialog[PalButtEntry + i];
-        PlaceObject(PalButtEntry + i, PalButtPosX + i * PalButtSizeX, PalButtPosY);
-        button.w = PalButtSizeX;
-        button.h = PalButtSizeY;
-    }
-
-    const int sliderX = compact ? TBPosX + 80 : 445;
-    const int resetX = compact ? TBPosX + 165 : 530;
-    const int brightY = TBPosY + TBSizeY + (compact ? 10 : 20);
-    const int blurY = TBPosY + TBSizeY + (compact ? 24 : 40);
-    PlaceObject(BrightSliderEntry, sliderX, brightY);
-    PlaceObject(BlurSliderEntry, sliderX, blurY);
-    PlaceObject(BrightResetEntry, resetX, brightY);
-    PlaceObject(BlurResetEntry, resetX, blurY);
-
+    for (int i = 0; i < 16; i++)
+        PlaceObject(PalButtEntry + i,
+                    {PalButtPosX + i * PalButtSizeX, PalButtPosY, PalButtSizeX, PalButtSizeY});
+    const std::pair<int, PanelPlace> objects[] = {
+        {BrightSliderEntry, AtBrightnessSlider},
+        {BlurSliderEntry, AtBlurSlider},
+        {BrightResetEntry, AtBrightnessReset},
+        {BlurResetEntry, AtBlurReset},
+        {ImportEntry, AtToggle},
+        {BrightGridEntry + 3, PanelPlace(AtToggle + 1)},
+        {GridEntry, PanelPlace(AtToggle + 2)},
+        {BrightGridEntry + 1, PanelPlace(AtToggle + 3)},
+        {BrightGridEntry, PanelPlace(AtToggle + 4)},
+        {AFLIEntry, AtModeButton},
+        {MCEntry, PanelPlace(AtModeButton + 1)},
+    };
+    for (const auto &[entry, place] : objects) PlaceObject(entry, Places[place]);
+    const bool compact = Mag_min < 3;
     for (int p = 0; p < 8; p++) {
-        DIALOG &button = Pixolithdialog[MenuButtEntry + p];
-        const int column = p / 4, row = p % 4;
-        if (compact) {
-            button.w = 85;
-            button.dp = const_cast<char *>(shortButtName[p]);
-            PlaceObject(MenuButtEntry + p, MenuPosX + 95 * column, MenuPosY + 22 * row);
-        } else {
-            PlaceObject(MenuButtEntry + p, MenuPosX - 12 + 112 * column + (107 - button.w) / 2,
-                        MenuPosY + 33 * row);
-        }
-    }
-
-    for (int q = 0; q < 4; q++) {
-        if (compact)
-            PlaceObject(BrightGridEntry + q, MenuPosX - 95, MenuPosY + 66 - 22 * q);
-        else
-            PlaceObject(BrightGridEntry + q, MenuPosX - 100 * (q + 1) - 6 * Mag_min, MenuPosY + 100);
-    }
-    PlaceObject(AFLIEntry, Pixolithdialog[GridEntry].x + 45, Pixolithdialog[GridEntry].y);
-    // The import and multicolour toggles: left of the other toggles; in the compact layout narrow and half
-    // high, one above the other over the toggles' state texts.
-    DIALOG &import = Pixolithdialog[ImportEntry], &multicolour = Pixolithdialog[MCEntry];
-    import.w = compact ? 40 : 85;
-    import.h = multicolour.h = compact ? 10 : 20;
-    import.dp = const_cast<char *>(compact ? "&Imp" : "&Import");
-    if (compact) {
-        PlaceObject(ImportEntry, PreviewPosX + FieldSizeX + 7, MenuPosY - 22);
-        PlaceObject(MCEntry, PreviewPosX + FieldSizeX + 7, MenuPosY - 11);
-    } else {
-        PlaceObject(ImportEntry, MenuPosX - 500 - 6 * Mag_min, MenuPosY + 100);
-        PlaceObject(MCEntry, MenuPosX - 545 - 6 * Mag_min, MenuPosY + 100);
+        PlaceObject(MenuButtEntry + p, Places[AtMenu + p]);
+        if (compact) Pixolithdialog[MenuButtEntry + p].dp = const_cast<char *>(shortButtName[p]);
     }
 }
 

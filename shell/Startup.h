@@ -33,7 +33,8 @@ void StartWithoutDisplay(int w, int h);
 void UseFileNamesAsBytes();
 /// Magnification the editing view gets on a desktop of W x H pixels: 4, 3 or 2.
 int ChooseMagnification(int desktopW, int desktopH);
-/// Computes the positions of the status area, tool bar, buttons and menu for the magnification chosen.
+/// The layout for the magnification chosen: where the television look starts and the place of every element
+/// of the panel (ComputePlaces).
 void ComputeLayout();
 /// Moves the control panel's buttons and sliders to their places in the layout.
 void PlacePanelObjects();

@@ -16,6 +16,7 @@
 #include <allegro.h>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 
@@ -96,6 +97,26 @@ void DispToolBar() {
     blit(ToolBar, screen, 0, 0, TBPosX, TBPosY, TBSizeX, TBSizeY);
 }
 
+void DrawAt(PanelPlace place, int colour, int background, const std::string &text) {
+    const int chars = CharsAt(place);
+    textprintf_ex(screen, font, Places[place].x, Places[place].y, colour, background, "%-*.*s", chars, chars,
+                  text.c_str());
+}
+
+std::string WashLegend(PictureMode mode) {
+    return mode == PictureMode::Multicolour ? "red clash, yellow +1, green +2, blue +3"
+                                            : "red clash, yellow +1, green +2";
+}
+
+void FollowWashLegend() {
+    static int shown = -2; // the mode whose legend shows, -1 while the wash is off
+    const int now = BudgetWash ? static_cast<int>(Mode) : -1;
+    if (now == shown) return;
+    shown = now;
+    const std::string text = BudgetWash ? WashLegend(Mode) : "";
+    DrawAt(AtWashLegend, TextCol, text.empty() ? GUIbgColor : StatusBGCol, text);
+}
+
 void FollowPenText() {
     static int shown[4] = {-1, -1, -1, -1}; // what the line shows: brush, width, height, transparency
     const int now[4] = {PenBrush, ClipBoardSizeX, ClipBoardSizeY, PasteTransparent};
@@ -103,74 +124,91 @@ void FollowPenText() {
     std::copy(now, now + 4, shown);
     char brush[16] = "";
     if (now[0] == 1) std::snprintf(brush, sizeof brush, "Brush %dx%d", now[1], now[2]);
-    // 19 characters end left of the undo count
-    textprintf_ex(screen, font, TBPosX, TBPosY + TBSizeY + 1, TextCol, GUIbgColor, "%-13s %s", brush,
-                  now[3] == 1 ? "TRANS" : "SOLID");
+    char text[24];
+    std::snprintf(text, sizeof text, "%-13s %s", brush, now[3] == 1 ? "TRANS" : "SOLID");
+    DrawAt(AtPenText, TextCol, GUIbgColor, text);
 }
 
 void DispSelCol() {
-    static const char *const fullText[3] = {" Drawing Colour 1: %c", " Drawing Colour 2: %c",
-                                            " C64 Border Color: %c"};
-    static const char *const compactText[3] = {" DrawColour 1: %c", " DrawColour 2: %c", "Border Colour: %c"};
+    static const char *const fullText[4] = {" Drawing Colour 1: %c", " Drawing Colour 2: %c",
+                                            " C64 Border Color: %c", "     Background B: %c"};
+    static const char *const compactText[4] = {" DrawColour 1: %c", " DrawColour 2: %c", "Border Colour: %c",
+                                               "   Background: %c"};
+    static const char *const besideText =
+        "Backgr.: %c"; // B beside the swatches, its place too short for a line
     const bool compact = CompactLayout();
-    const unsigned char colours[3] = {DrawCol1, DrawCol2, BorderCol};
-    for (int i = 0; i < 3; i++)
-        textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 10 * i, TextCol, StatusBGCol,
-                      compact ? compactText[i] : fullText[i], HexChar[colours[i]]);
-    const int swatchX = compact ? GuiSizeX - 10 : TxtInfoPosX + 165;
-    for (int i = 0; i < 3; i++)
-        textprintf_ex(screen, font, swatchX, TxtInfoPosY + 10 * i, 0, C64Palette[colours[i]], " ");
-    // B beside the swatches while multicolour mode is on (in the compact layout over the border's line);
-    // its palette button is marked
-    static bool backgroundShown = false; // the B text to wipe once multicolour mode is left
-    const int bX = compact ? TxtInfoPosX + 16 : swatchX + 16, bY = TxtInfoPosY + (compact ? 20 : 0);
-    if (IsMulticolour()) {
-        textprintf_ex(screen, font, bX, bY, TextCol, StatusBGCol, compact ? "Backgr.: %c  " : "Backgr.: %c",
-                      HexChar[BackgroundCol]);
-        textprintf_ex(screen, font, bX + 80, bY, 0, C64Palette[BackgroundCol], " ");
-    } else if (backgroundShown && !compact) {
-        rectfill(screen, bX, bY, bX + 87, bY + 7, GUIbgColor); // the window shows there again
+    const unsigned char colours[4] = {DrawCol1, DrawCol2, BorderCol, BackgroundCol};
+    // B while multicolour mode is on; its palette button is marked
+    static bool backgroundShown = false; // the B line to wipe once multicolour mode is left
+    const int shown = IsMulticolour() ? 4 : 3;
+    for (int i = 0; i < 4; i++) {
+        const PanelPlace text = PanelPlace(AtColourText + i), swatch = PanelPlace(AtSwatch + i);
+        if (i >= shown) {
+            if (backgroundShown) { // the window shows there again
+                DrawAt(text, TextCol, GUIbgColor, "");
+                DrawAt(swatch, TextCol, GUIbgColor, "");
+            }
+            continue;
+        }
+        const char *format = compact ? compactText[i] : fullText[i];
+        if (CharsAt(text) < static_cast<int>(std::strlen(format)) - 1)
+            format = besideText; // %c: one character
+        char line[24];
+        std::snprintf(line, sizeof line, format, HexChar[colours[i]]);
+        DrawAt(text, TextCol, StatusBGCol, line);
+        DrawAt(swatch, 0, C64Palette[colours[i]], " ");
     }
     backgroundShown = IsMulticolour();
     RedrawBackgroundMark();
 }
 
 void SettingDispl() {
-    struct StateText {
-        const char *text;
-        int entry;     // the toggle button the text belongs to
-        int fullDx;    // full layout: x relative to MenuPosX
-        int compactDx; // compact layout: x relative to the button
-    };
-    const StateText texts[5] = {
-        {ImportTxt[ImportMethod], ImportEntry, -500, 44}, // in the compact layout right of its narrow button
-        {CRTtext[CRTmode], BrightGridEntry + 3, -400, -40},
-        {GridTxt[IsAFLI() * 4 + GridMode], GridEntry, -300, -40},
-        {ClashTxt[ClashTestMode], BrightGridEntry + 1, -200, -40},
-        {EnableBriGrid ? "ON " : "OFF", BrightGridEntry, -90, -30},
-    };
-    const bool compact = CompactLayout();
-    for (const StateText &t : texts) {
-        const DIALOG &button = Pixolithdialog[t.entry];
-        const int x = compact ? button.x + t.compactDx : MenuPosX + t.fullDx;
-        const int y = compact ? button.y + 5 : MenuPosY + 90;
-        textprintf_ex(screen, font, x, y, TextCol, 0, "%s", t.text);
-    }
+    const char *const texts[5] = {ImportTxt[ImportMethod], CRTtext[CRTmode], GridTxt[IsAFLI() * 4 + GridMode],
+                                  ClashTxt[ClashTestMode], EnableBriGrid ? "ON " : "OFF"};
+    for (int t = 0; t < 5; t++) DrawAt(PanelPlace(AtStateText + t), TextCol, 0, texts[t]);
 }
 
 void PrevText() {
-    if (CompactLayout())
-        textprintf_ex(screen, font, TxtInfoPosX + 64, TxtInfoPosY + 52, TextCol, StatusBGCol, " Prev: %dX",
-                      PreviewZoom);
-    else
-        textprintf_ex(screen, font, TxtInfoPosX + 80, TxtInfoPosY + 52, TextCol, StatusBGCol, " Preview: %dX",
-                      PreviewZoom);
+    char text[16];
+    std::snprintf(text, sizeof text, CompactLayout() ? " Prev:%dX" : " Preview: %dX", PreviewZoom);
+    DrawAt(AtPreviewText, TextCol, StatusBGCol, text);
 }
 
 void dispGridBri() {
-    textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 62, TextCol, StatusBGCol,
-                  CompactLayout() ? "BrightRatio: %1.2f" : "Grid-bright.ratio: %1.2f",
+    char text[32];
+    std::snprintf(text, sizeof text, CompactLayout() ? "BrightRatio: %1.2f" : "Grid-bright.ratio: %1.2f",
                   static_cast<double>(GridBrightness));
+    DrawAt(AtRatioText, TextCol, StatusBGCol, text);
+}
+
+void ZoomText() {
+    char text[16];
+    std::snprintf(text, sizeof text, CompactLayout() ? "Zoom:%dX" : "Zoom: %dX", MagnifyFactor);
+    DrawAt(AtZoomText, TextCol, StatusBGCol, text);
+}
+
+void ShowPixelPosition() {
+    char text[32];
+    std::snprintf(text, sizeof text, CompactLayout() ? "Pixel X%.3d Y%.3d" : "Pixel   X%.3d    Y%.3d",
+                  GetDataX(), GetDataY());
+    DrawAt(AtPixelText, TextCol, StatusBGCol, text);
+}
+
+void ShowPaletteName() {
+    char text[12];
+    std::snprintf(text, sizeof text, "%.11s", get_filename(VPLpath));
+    DrawAt(AtPaletteName, 0x004488, GUIbgColor, text);
+}
+
+void DrawPanelTexts() {
+    DrawAt(AtBrightnessLabel, TextCol, GUIbgColor, "Brightness");
+    DrawAt(AtBlurLabel, TextCol, GUIbgColor, "CRT-smooth");
+    ShowPaletteName();
+    ShowFileName(); // and the page shown
+    DispSelCol();
+    PrevText();
+    DispToolBar();
+    SettingDispl();
 }
 
 void CalcActChar() {
@@ -180,48 +218,43 @@ void CalcActChar() {
     ActLine = GetDataY() % ChrSizeY;
     if (ActChar != ActChrBuf) {
         // the cell index is also its offset in C64 screen memory
-        textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 42, TextCol, StatusBGCol,
+        char text[32];
+        std::snprintf(text, sizeof text,
                       CompactLayout() ? "ChX%.2d-Y%.2d Mem$%.3X" : "Char  X%.2d Y%.2d Memo:$%.3X", column,
                       row, ActChar);
+        DrawAt(AtCellText, TextCol, StatusBGCol, text);
         if (PreviewZoom != 1) PrevDrawer(); // the magnified preview follows the cell
     }
     ActChrBuf = ActChar;
 }
 
 namespace {
-constexpr int WarningCol = 0xffa040;                     ///< a warning in the status texts
-constexpr auto NoticeTime = std::chrono::seconds(4);     ///< how long a notice stands
-constexpr int NoticeWidth = 88, CompactNoticeWidth = 29; ///< characters of the notice line
+constexpr int WarningCol = 0xffa040;                 ///< a warning in the status texts
+constexpr auto NoticeTime = std::chrono::seconds(4); ///< how long a notice stands
 std::mutex noticeLine; ///< the texts below: notices and warnings come from commands, the inspector from ticks
 std::string notice, warning;                     ///< what the notice line says, and what it warns of
 std::string inspector;                           ///< what the cell inspector shows, empty off the view
 std::chrono::steady_clock::time_point noticeEnd; ///< when the notice goes
 
-// Where the file name starts, above the menu; in the compact layout the notice line starts there too.
-constexpr int PageTextWidth = 8 * 8; ///< "Page 1  " before the file name
-
-int FileNameX() {
-    return CompactLayout() ? MenuPosX - 50 : MenuPosX - 8 - PageTextWidth;
-}
-
 // The file name's line with the page shown; in the compact layout it gives way to the notice line's texts.
 void DrawFileName() {
     const char *name = get_filename(SAVEpath);
+    char text[48];
     if (!CompactLayout()) {
-        textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "Page %d  %.26s%42s",
-                      CurrentPage, name, "");
+        std::snprintf(text, sizeof text, "Page %d  %.26s", CurrentPage, name);
+        DrawAt(AtFileName, 0x004488, GUIbgColor, text);
         return;
     }
     if (!notice.empty() || !inspector.empty() || !warning.empty()) return;
-    // The toggles stand left of the name: the page follows it, the name cut to fit the window.
-    textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, 0x004488, GUIbgColor, "%-18.18s Page %d%24s",
-                  name, CurrentPage, "");
+    // the page follows the name, the name cut to leave room for it
+    std::snprintf(text, sizeof text, "%-*.*s Page %d", CharsAt(AtFileName) - 7, CharsAt(AtFileName) - 7, name,
+                  CurrentPage);
+    DrawAt(AtFileName, 0x004488, GUIbgColor, text);
 }
 
 // A line of the status texts, cut or padded to its width; withdrawn (in the window's colour) when empty.
-void DrawLine(int x, int y, int width, int colour, const std::string &text) {
-    textprintf_ex(screen, font, x, y, colour, text.empty() ? GUIbgColor : StatusBGCol, "%-*.*s", width, width,
-                  text.c_str());
+void DrawLine(PanelPlace place, int colour, const std::string &text) {
+    DrawAt(place, colour, text.empty() ? GUIbgColor : StatusBGCol, text);
 }
 
 // The notice line: the notice, else the warning, else nothing. The compact layout has no line of its own
@@ -233,28 +266,15 @@ void DrawNoticeLine() {
             DrawFileName();
             return;
         }
-        const int colour = &text == &warning ? WarningCol : TextCol;
-        textprintf_ex(screen, font, FileNameX(), MenuPosY - 10, colour, StatusBGCol, "%-*.*s",
-                      CompactNoticeWidth, CompactNoticeWidth, text.c_str());
+        DrawLine(AtNotice, &text == &warning ? WarningCol : TextCol, text);
         return;
     }
-    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 6, NoticeWidth, notice.empty() ? WarningCol : TextCol,
-             notice.empty() ? warning : notice);
-}
-
-// Characters of the inspector's line: in the full layout its own line below the notice line, up to the
-// file name beside it; in the compact layout the notice line.
-int InspectorWidth() {
-    return CompactLayout() ? CompactNoticeWidth : (FileNameX() - TBPosX) / 8;
-}
-
-void DrawInspectorLine() {
-    DrawLine(TBPosX, PalButtPosY + PalButtSizeY + 17, InspectorWidth(), TextCol, inspector);
+    DrawLine(AtNotice, notice.empty() ? WarningCol : TextCol, notice.empty() ? warning : notice);
 }
 
 const char *PlaceName(Place place, bool compact) {
     static const char *const full[] = {"ink", "paper", "B", "scr hi", "scr lo", "col RAM", "lost"};
-    static const char *const brief[] = {"i", "p", "B", "h", "l", "c", "x"};
+    static const char *const brief[] = {"i", "p", "B", "h", "w", "c", "x"};
     return (compact ? brief : full)[static_cast<int>(place)];
 }
 } // namespace
@@ -283,7 +303,7 @@ void ShowInspector() {
     if (CheckRange() == 0) {
         const UnitReport report = InspectUnit(GetDataX(), GetDataY());
         text = InspectorText(report, CompactLayout());
-        if (static_cast<int>(text.size()) > InspectorWidth())
+        if (static_cast<int>(text.size()) > CharsAt(AtInspector))
             text = InspectorText(report, true); // abbreviated
     }
     const std::lock_guard<std::mutex> lock(noticeLine);
@@ -292,7 +312,7 @@ void ShowInspector() {
     if (CompactLayout())
         DrawNoticeLine();
     else
-        DrawInspectorLine();
+        DrawLine(AtInspector, TextCol, inspector);
 }
 
 void ShowFileName() {

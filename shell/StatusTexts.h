@@ -1,7 +1,9 @@
 // Status texts around the editing view and the tool bar.
 #pragma once
 
+#include "display/Layout.h"
 #include "picture/Budget.h"
+#include "picture/Picture.h"
 
 #include <string>
 
@@ -14,6 +16,14 @@ extern const char *GridTxt[7];   ///< names of the grid modes, IsAFLI() * 4 + Gr
 extern const char *ClashTxt[5];  ///< names of the clash modes
 extern const char *ImportTxt[4]; ///< names of the import methods
 
+/// Draws a status text in its place, cut or padded with spaces to the place's width: an empty text clears
+/// the place in the background colour.
+void DrawAt(PanelPlace place, int colour, int background, const std::string &text);
+/// What the budget wash's tints mean in a mode: red, yellow, green and, in multicolour mode, blue.
+std::string WashLegend(PictureMode mode);
+/// Redraws the wash's legend when what it says changed: the legend while the wash is on, nothing when off.
+/// Called by every dispatcher tick.
+void FollowWashLegend();
 /// Redraws the line below the tool bar when what it shows changed: "Brush" and the clipboard's size while
 /// the pen is the brush, and how pastes go, "SOLID" or "TRANS".
 void FollowPenText();
@@ -27,6 +37,16 @@ void SettingDispl();
 void PrevText();
 /// Redraws the grid brightness ratio.
 void dispGridBri();
+/// Redraws the view's magnification.
+void ZoomText();
+/// Redraws the position of the pixel under the pointer.
+void ShowPixelPosition();
+/// Redraws the palette's file name.
+void ShowPaletteName();
+/// Draws the panel's texts and the tool bar as they stand at start: the slider labels, the palette's and the
+/// current file's names, the colours, the preview's magnification and the toggles' states (the view's
+/// magnification and the grid ratio come with the first zoom).
+void DrawPanelTexts();
 /// Finds the cell under the pointer and redraws its line when it changed.
 void CalcActChar();
 /// The cell inspector's text for a unit, in full ("Cell 12,7: 6 ink 41  14 paper 23") or, for the compact

@@ -44,7 +44,7 @@ void displayUndo() {
     // formatter would print a 0, so the text is formatted here and printed as it is.
     char text[8];
     std::snprintf(text, sizeof text, "%3.d", shownSteps);
-    textout_ex(screen, font, text, TBPosX + TBSizeX - 22, TBPosY + TBSizeY + 1, UndoTextCol, GUIbgColor);
+    DrawAt(AtUndoCount, UndoTextCol, GUIbgColor, text);
 }
 
 void FollowUndoCount() {

@@ -15,6 +15,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int ViewRegion = 0, PreviewRegion = 1; // regions of CheckRange
@@ -46,8 +47,7 @@ void ZoomView() {
     SetBackRange();
     GridDrawer(GridCol);
     PrevDrawer();
-    textprintf_ex(screen, font, TxtInfoPosX, TxtInfoPosY + 52, 0x80ffff, 0x252a49,
-                  Mag_min <= 2 ? "Zoom:%dX " : "Zoom: %dX ", MagnifyFactor);
+    ZoomText();
     dispGridBri();
 }
 

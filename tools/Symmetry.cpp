@@ -71,12 +71,22 @@ const char *SymmetryName() {
     return names[SymmetryMode & 3];
 }
 
+int SymmetryAxisColour() {
+    return FlashingColor == FlashBright ? 0xff00ff : 0x00c0ff;
+}
+
 void SymmetryAxesDrawer() {
     const int mode = SymmetryMode;
     if (mode == 0) return;
     const int left = GetDataScreenX(0), right = GetDataScreenX(FieldSizeX) - 1;
     const int top = GetDataScreenY(0), bottom = GetDataScreenY(FieldSizeY) - 1;
-    if (mode & AcrossColumns)
-        vline(ViewOnScreen, GetDataScreenX(ColumnAxis() + 1), top, bottom, FlashingColor);
-    if (mode & AcrossRows) hline(ViewOnScreen, left, GetDataScreenY(SymmetryAxisY + 1), right, FlashingColor);
+    const int colour = SymmetryAxisColour();
+    if (mode & AcrossColumns) {
+        const int x = GetDataScreenX(ColumnAxis() + 1);
+        rectfill(ViewOnScreen, x - 1, top, x, bottom, colour);
+    }
+    if (mode & AcrossRows) {
+        const int y = GetDataScreenY(SymmetryAxisY + 1);
+        rectfill(ViewOnScreen, left, y - 1, right, y, colour);
+    }
 }

@@ -26,5 +26,10 @@ std::vector<std::pair<int, int>> SymmetricPoints(int x, int y);
 void SetSymmetryAxes(int x, int y);
 /// The symmetry's name as the notice line shows it.
 const char *SymmetryName();
-/// Draws the axes as thin flashing lines over the editing view while the symmetry is on.
+/// The axes' colour in the flash phase of now: magenta or a bright sky blue, near no grid line, mark or C64
+/// colour.
+int SymmetryAxisColour();
+/// Draws the axes as flashing lines two screen pixels wide over the editing view and its grid while the
+/// symmetry is on: each on the line between the columns (rows) it lies between and the last screen pixel
+/// before that line.
 void SymmetryAxesDrawer();

@@ -1,5 +1,6 @@
-"""The colour budget on screen: the wash over the editing view (key v, kept in Pixolith.cfg), the cell inspector
-under the palette, and the jumps from clash to clash with the keys . and ,."""
+"""The colour budget on screen: the wash over the editing view (key v, kept in Pixolith.cfg) with its legend, the
+cell inspector under the palette, and the jumps from clash to clash with the keys . and ,; the notices of the
+keys u and m."""
 
 import os
 
@@ -12,7 +13,8 @@ WASH_ALPHA = 96
 BROKEN_WASH, ROOM_ONE_WASH = 0xFF0000, 0xFFF060
 INSPECTOR = (362, 891)         # the inspector's line at magnification 4
 NOTICE = (362, 880)            # the notice line above it
-COMPACT_INSPECTOR = (422, 525)  # magnification 2: the inspector shares the notice line
+LEGEND = (362, 902)            # the wash's legend below it
+COMPACT_INSPECTOR = (338, 522)  # magnification 2: the inspector shares the notice line
 CELL_LINE = 0xC0C0C0
 PREVIEW = (10, 820, 330, 1020)
 
@@ -123,6 +125,23 @@ class Budget(EditorTest):
             s.key(key)
             s.wait_screen(lambda sc: sc.pixel(*zoomed(*white, origin)) == WHITE and
                           sc.pixel(*zoomed(*red, origin)) == RED, what="the view centred on the clash after " + key)
+
+
+class Notices(EditorTest):
+    def test_u_and_m_say_what_they_switched_and_the_wash_names_its_tints(self):
+        s = self.session
+        s.move_away()
+
+        def line_reads(at, text, length):
+            return lambda sc: read_text(sc, *at, length) == text.ljust(length)
+
+        for key, text in [("u", "Transparent paste on"), ("u", "Transparent paste off"), ("m", "Multicolour mode"),
+                          ("m", "Hires mode")]:
+            s.key(key, until=line_reads(NOTICE, text, 24), what="the notice " + text)
+        hires = "red clash, yellow +1, green +2"
+        s.key("v", until=line_reads(LEGEND, hires, 44), what="the hires legend")
+        s.key("m", until=line_reads(LEGEND, hires + ", blue +3", 44), what="the multicolour legend")
+        s.key("v", until=line_reads(LEGEND, "", 44), what="the legend gone with the wash")
 
 
 class CompactBudget(EditorTest):

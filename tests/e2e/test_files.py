@@ -27,9 +27,9 @@ STRIP = 24  # columns of the FLI strip in AFLI mode
 MENU_X, MENU_Y = 1085, 899
 EXPORT_BMP = (MENU_X - 12 + 112, MENU_Y + 33, 107, 20)
 EXPORT_EXE = (MENU_X - 12 + 112, MENU_Y + 66, 107, 20)
-AFLI_BUTTON = (MENU_X - 300 - 24 + 45, MENU_Y + 100, 40, 20)
+AFLI_BUTTON = (338, 999, 52, 20)  # the first of the picture-mode buttons, below the preview's right edge
 AFLI_ON = 0x808080  # the AFLI button's face while AFLI mode is on
-MC_BUTTON = (516, 999, 40, 20)  # "MC", left of "Import"
+MC_BUTTON = (394, 999, 52, 20)  # "MC", right of "AFLI"
 B_SWATCH = (985, 905)  # the swatch of B right of "Backgr.: n", beside the three swatches, in multicolour mode
 
 # Points of the border frame around the view and the preview.

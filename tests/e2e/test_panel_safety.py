@@ -14,9 +14,9 @@ MENU = [(name, MENU_X - 12 + 112 * (p // 4) + (107 - w) // 2, MENU_Y + 33 * (p %
                                        ("Export C64exe", 107)])]
 TOGGLES = [(name, MENU_X - 100 * (q + 1) - 24, MENU_Y + 100, w, 20)
            for q, (name, w) in enumerate([("BrightGrid", 85), ("TestClash", 85), ("Grid", 45), ("CRT emul.", 85)])]
-AFLI = ("AFLI", TOGGLES[2][1] + 45, MENU_Y + 100, 40, 20)
+MODES = [("AFLI", 338, MENU_Y + 100, 52, 20), ("MC", 394, MENU_Y + 100, 52, 20)]  # at the row's left end
 IMPORT = ("Import", MENU_X - 500 - 24, MENU_Y + 100, 85, 20)
-BUTTONS = PALETTE + RESETS + MENU + TOGGLES + [AFLI, IMPORT]
+BUTTONS = PALETTE + RESETS + MENU + TOGGLES + MODES + [IMPORT]
 
 # Load Picture, Load Palette, Help, Save, TestClash, Grid, CRT, Import
 SHORTCUTS = ["l", "p", "h", "s", "t", "g", "r", "i"]

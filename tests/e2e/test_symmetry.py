@@ -3,18 +3,22 @@ the picture's centre lines; a pen stroke then paints four strokes, and one Ctrl+
 moves the axes to the pixel under the pointer."""
 
 import harness
-from test_tools import FLASHING, WHITE, ToolTest, coloured, edge_of, preview_colours, picture, screen_of
+from test_tools import WHITE, ToolTest, coloured, edge_of, preview_colours, picture, screen_of
 
 WHOLE = (0, 0, 320, 200)
 ROW = 40
 
 
+AXES = (0xFF00FF, 0x00C0FF)  # the two colours the axes flash in, unlike the grid's lines and outlines
+
+
 def axes_at(column, row):
-    """Whether the view shows the flashing axes just after picture column and row (at their pixels' far edges),
-    away from where they cross."""
+    """Whether the view shows the flashing axes just after picture column and row, two screen pixels wide: on
+    the line after the pixel and the pixel's far edge, away from where they cross."""
     def shown(sc):
-        return (sc.pixel(edge_of(column + 1, 20)[0], screen_of(0, 20)[1]) in FLASHING and
-                sc.pixel(screen_of(20, 0)[0], edge_of(20, row + 1)[1]) in FLASHING)
+        x, y = edge_of(column + 1, row + 1)
+        return all(sc.pixel(x + d, screen_of(0, 20)[1]) in AXES and sc.pixel(screen_of(20, 0)[0], y + d) in AXES
+                   for d in (0, -1))
     return shown
 
 

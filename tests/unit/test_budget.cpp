@@ -156,7 +156,7 @@ TEST_F(Budget, InspectorListsColoursInTheOrderOfTheEncoding) {
          8,
          {{0, 15}, {2, 9}, {9, 5}, {15, 3}},
          "Cell 3,20: 0 B 15  2 scr hi 9  9 scr lo 5  15 col RAM 3",
-         "C3,20: 0B15 2h9 9l5 Fc3"},
+         "C3,20: 0B15 2h9 9w5 Fc3"},
         {MC, 0, 0, 8, {{5, 32}}, "Cell 0,0: 0 B 0  5 scr hi 32", "C0,0: 0B0 5h32"},
         {MC,
          0,
@@ -164,7 +164,7 @@ TEST_F(Budget, InspectorListsColoursInTheOrderOfTheEncoding) {
          8,
          {{0, 28}, {4, 1}, {1, 1}, {3, 1}, {2, 1}},
          "Cell 0,0 clash: 0 B 28  1 scr hi 1  2 scr lo 1  3 col RAM 1  4 lost 1",
-         "C0,0 clash: 0B28 1h1 2l1 3c1 4x1"},
+         "C0,0 clash: 0B28 1h1 2w1 3c1 4x1"},
     };
     for (const Case &c : cases) {
         SetPictureMode(c.mode);
@@ -199,7 +199,7 @@ TEST_F(Budget, InspectorStandsInItsLineWhileThePointerIsOverTheView) {
 }
 
 TEST_F(Budget, WhereTheFullTextDoesNotFitTheShortOneStandsAndTheFileNameStays) {
-    StartHeadlessLayout(3); // the line has 50 characters, up to the file name
+    StartHeadlessLayout(3); // the line has 42 characters, up to the file name
     MagnifyFactor = Mag_min;
     const std::string savePath = SAVEpath;
     CopyPath(SAVEpath, "pic.pxb");
@@ -208,10 +208,11 @@ TEST_F(Budget, WhereTheFullTextDoesNotFitTheShortOneStandsAndTheFileNameStays) {
     InitBmp();
     FillRuns(24, 160, 8, {{0, 15}, {2, 9}, {9, 5}, {15, 3}}); // 55 characters in full
     PointerOver(26, 163);
-    EXPECT_TRUE(
-        TextShown(TBPosX, PalButtPosY + PalButtSizeY + 17, TextCol, StatusBGCol, "C3,20: 0B15 2h9 9l5 Fc3 "));
+    EXPECT_TRUE(TextShown(Places[AtInspector].x, Places[AtInspector].y, TextCol, StatusBGCol,
+                          "C3,20: 0B15 2h9 9w5 Fc3 "));
     PointerTo(-100, -100);
-    EXPECT_TRUE(TextShown(MenuPosX - 8, MenuPosY - 10, 0x004488, GUIbgColor, "pic.pxb"));
+    EXPECT_TRUE(TextShown(Places[AtFileName].x + 64, Places[AtFileName].y, 0x004488, GUIbgColor,
+                          "pic.pxb")); // after "Page n  "
     CopyPath(SAVEpath, savePath.c_str());
     StartHeadlessLayout(4);
 }
@@ -223,17 +224,15 @@ TEST_F(Budget, CompactLayoutShowsTheShortTextOnTheNoticeLine) {
     InitBmp();
     FillRuns(24, 160, 8, {{0, 15}, {2, 9}, {9, 5}, {15, 3}});
     PointerOver(26, 163);
-    const std::string text = "C3,20: 0B15 2h9 9l5 Fc3";
-    EXPECT_TRUE(TextShown(MenuPosX - 50, MenuPosY - 10, TextCol, StatusBGCol, text));
-    // the notice line ends inside the window
-    EXPECT_LE(MenuPosX - 50 + 29 * 8, GuiSizeX);
+    const std::string text = "C3,20: 0B15 2h9 9w5 Fc3";
+    EXPECT_TRUE(TextShown(Places[AtNotice].x, Places[AtNotice].y, TextCol, StatusBGCol, text));
 
     ShowNotice("Saved a.pxb"); // a notice covers it for its time
-    EXPECT_TRUE(TextShown(MenuPosX - 50, MenuPosY - 10, TextCol, StatusBGCol, "Saved a.pxb"));
+    EXPECT_TRUE(TextShown(Places[AtNotice].x, Places[AtNotice].y, TextCol, StatusBGCol, "Saved a.pxb"));
     ShowNotice("");
-    EXPECT_TRUE(TextShown(MenuPosX - 50, MenuPosY - 10, TextCol, StatusBGCol, text));
+    EXPECT_TRUE(TextShown(Places[AtNotice].x, Places[AtNotice].y, TextCol, StatusBGCol, text));
     PointerTo(-100, -100);
-    EXPECT_FALSE(TextShown(MenuPosX - 50, MenuPosY - 10, TextCol, StatusBGCol, text));
+    EXPECT_FALSE(TextShown(Places[AtNotice].x, Places[AtNotice].y, TextCol, StatusBGCol, text));
     StartHeadlessLayout(4);
 }
 

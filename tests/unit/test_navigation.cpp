@@ -197,7 +197,7 @@ TEST_F(NavigationTest, WheelZoomKeepsThePicturePixelUnderThePointer) {
         ReadMouse(); // what a tick copies
         Zoomer();
         EXPECT_EQ(MagnifyFactor, c.wheel);
-        EXPECT_TRUE(TextShown(TxtInfoPosX, TxtInfoPosY + 52, 0x80ffff, 0x252a49,
+        EXPECT_TRUE(TextShown(Places[AtZoomText].x, Places[AtZoomText].y, 0x80ffff, 0x252a49,
                               "Zoom: " + std::to_string(c.wheel) + "X "))
             << "zoom " << c.wheel;
         EXPECT_EQ(GetDataX(), c.pictureX) << "zoom " << c.m << " to " << c.wheel;

@@ -13,14 +13,18 @@
 #include "shell/ColourCommands.h"
 #include "shell/ControlPanel.h"
 #include "shell/PanelCommands.h"
+#include "shell/DrawModeCommands.h"
 #include "shell/Startup.h"
+#include "shell/StatusTexts.h"
 #include "shell/UndoCommands.h"
 #include "tools/Pen.h"
+#include "tools/Selection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,8 +98,8 @@ TEST_F(PanelTest, TogglesStepForwardsAndBackwardsRoundTheirCycles) {
     }
 }
 
-// The import toggle steps round its four methods both ways and shows the method right of its narrow
-// button in this compact layout, as the other toggles show their state beside them.
+// The import toggle steps round its four methods both ways and shows the method in its place, in this
+// compact layout before its button, as the other toggles show their state.
 TEST_F(PanelTest, ImportToggleStepsRoundTheFourMethodsAndShowsIt) {
     struct Case {
         int before, rbutt, shifts, after;
@@ -103,7 +107,7 @@ TEST_F(PanelTest, ImportToggleStepsRoundTheFourMethodsAndShowsIt) {
     };
     const Case cases[] = {{0, 0, 0, 1, "BEST "}, {1, 0, 0, 2, "ORDER"}, {2, 0, 0, 3, "DIFF."},
                           {3, 0, 0, 0, "EDIT "}, {0, 1, 0, 3, "DIFF."}, {2, 0, KB_SHIFT_FLAG, 1, "BEST "}};
-    const DIALOG &button = Pixolithdialog[ImportEntry];
+    const Rect &text = Places[AtStateText];
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown);
         ImportMethod = c.before;
@@ -111,7 +115,8 @@ TEST_F(PanelTest, ImportToggleStepsRoundTheFourMethodsAndShowsIt) {
         KeyShifts = c.shifts;
         EXPECT_EQ(ToggleImport(), Redraw);
         EXPECT_EQ(ImportMethod, c.after);
-        EXPECT_TRUE(TextShown(button.x + 44, button.y + 5, 0x80ffff, 0, c.shown));
+        EXPECT_TRUE(TextShown(text.x, text.y, 0x80ffff, 0, c.shown));
+        EXPECT_EQ(text.x + text.w + 2, Pixolithdialog[ImportEntry].x) << "before its button";
     }
 }
 
@@ -148,6 +153,36 @@ TEST_F(PanelTest, AfliToggleSwitchesTheModeAndTheButtonColours) {
         EXPECT_TRUE(ViewRedrawn());
         EXPECT_TRUE(PreviewRedrawn());
     }
+}
+
+// The mode toggles (the m key among them) and the u key say on the notice line what they switched to.
+TEST_F(PanelTest, ModeTogglesAndTransparentPasteSayWhatTheySwitched) {
+    struct Case {
+        PictureMode mode;
+        int transparent;
+        int (*command)();
+        const char *notice;
+    };
+    const Case cases[] = {
+        {PictureMode::Hires, 0, ToggleMCmode, "Multicolour mode"},
+        {PictureMode::Multicolour, 0, ToggleMCmode, "Hires mode"},
+        {PictureMode::Multicolour, 0, ToggleAFLImode, "AFLI mode"},
+        {PictureMode::AFLI, 0, ToggleAFLImode, "Hires mode"},
+        {PictureMode::Hires, 0, ToggleTransPaste, "Transparent paste on"},
+        {PictureMode::Hires, 1, ToggleTransPaste, "Transparent paste off"},
+    };
+    Keep(PasteTransparent);
+    const Rect &line = Places[AtNotice];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.notice);
+        SetPictureMode(c.mode);
+        PasteTransparent = c.transparent;
+        ShowNotice("");
+        c.command();
+        EXPECT_TRUE(
+            TextShown(line.x, line.y, 0x80ffff, 0x252a49, std::string(c.notice) + " ")); // and no more
+    }
+    ShowNotice("");
 }
 
 TEST_F(PanelTest, SlidersTakeTheirValueAndResetsPutThemBack) {

@@ -8,6 +8,8 @@
 #include "picture/RasterConv.h"
 #include "shell/ControlPanel.h"
 #include "shell/Startup.h"
+#include "shell/StatusTexts.h"
+#include "shell/UndoCommands.h"
 #include "shell/UnderlayCommands.h"
 #include "tools/Selection.h"
 #include "tools/Symmetry.h"
@@ -47,12 +49,12 @@ TEST(Layout, PositionsOfEveryElement) {
     struct Case {
         int m;
         int guiW, guiH, gridW, gridH;
-        Point preview, palButt, palButtSize, toolBar, status, menu;
+        Point preview, palButt, palButtSize, toolBar, status, menu; // the first colour line, Load Picture
     };
     const Case cases[] = {
-        {2, 660, 630, 640, 400, {10, 420}, {338, 422}, {20, 25}, {340, 457}, {522, 452}, {472, 535}},
-        {3, 980, 830, 960, 600, {10, 620}, {338, 623}, {40, 37}, {354, 690}, {556, 690}, {765, 685}},
-        {4, 1300, 1030, 1280, 800, {10, 820}, {338, 824}, {60, 50}, {362, 914}, {720, 904}, {1085, 899}},
+        {2, 660, 630, 640, 400, {10, 420}, {338, 422}, {20, 25}, {340, 457}, {522, 449}, {468, 541}},
+        {3, 980, 830, 960, 600, {10, 620}, {338, 623}, {40, 37}, {354, 690}, {556, 690}, {753, 685}},
+        {4, 1300, 1030, 1280, 800, {10, 820}, {338, 824}, {60, 50}, {362, 914}, {720, 904}, {1073, 899}},
     };
     for (const Case &c : cases) {
         PlacePanelFor(c.m);
@@ -71,49 +73,40 @@ TEST(Layout, PositionsOfEveryElement) {
         EXPECT_EQ(PalButtSizeY, c.palButtSize.y);
         EXPECT_EQ(TBPosX, c.toolBar.x);
         EXPECT_EQ(TBPosY, c.toolBar.y);
-        EXPECT_EQ(TxtInfoPosX, c.status.x);
-        EXPECT_EQ(TxtInfoPosY, c.status.y);
-        EXPECT_EQ(MenuPosX, c.menu.x);
-        EXPECT_EQ(MenuPosY, c.menu.y);
+        EXPECT_EQ(Places[AtColourText].x, c.status.x);
+        EXPECT_EQ(Places[AtColourText].y, c.status.y);
+        EXPECT_EQ(Places[AtMenu].x, c.menu.x);
+        EXPECT_EQ(Places[AtMenu].y, c.menu.y);
         EXPECT_EQ(CRTemu_treshold, c.m + 4);
         EXPECT_EQ(Mag_min, c.m);
         EXPECT_EQ(MagnifyFactor, c.m);
     }
 }
 
-TEST(Layout, PanelObjectsStandWhereTheTableSays) {
-    struct Entry {
-        int entry;
-        Point at[3]; // magnification 2, 3, 4
-        int w[3];
+// The places of the full layout at magnification 4, which the end-to-end tests click and read.
+TEST(Layout, PanelObjectsStandInTheirPlaces) {
+    const std::pair<int, int> objects[] = {
+        {BrightSliderEntry, AtBrightnessSlider},
+        {BlurSliderEntry, AtBlurSlider},
+        {BrightResetEntry, AtBrightnessReset},
+        {BlurResetEntry, AtBlurReset},
+        {ImportEntry, AtToggle},
+        {BrightGridEntry + 3, AtToggle + 1},
+        {GridEntry, AtToggle + 2},
+        {BrightGridEntry + 1, AtToggle + 3},
+        {BrightGridEntry, AtToggle + 4},
+        {AFLIEntry, AtModeButton},
+        {MCEntry, AtModeButton + 1},
+        {MenuButtEntry, AtMenu},
+        {MenuButtEntry + 7, AtMenu + 7},
     };
-    const Entry entries[] = {
-        {17, {{420, 489}, {445, 732}, {445, 956}}, {80, 80, 80}},
-        {18, {{420, 503}, {445, 752}, {445, 976}}, {80, 80, 80}},
-        {19, {{505, 489}, {530, 732}, {530, 956}}, {12, 12, 12}},
-        {20, {{505, 503}, {530, 752}, {530, 976}}, {12, 12, 12}},
-        {21, {{472, 535}, {753, 685}, {1073, 899}}, {85, 107, 107}},
-        {22, {{472, 557}, {753, 718}, {1073, 932}}, {85, 107, 107}},
-        {23, {{472, 579}, {753, 751}, {1073, 965}}, {85, 107, 107}},
-        {24, {{472, 601}, {761, 784}, {1081, 998}}, {85, 90, 90}},
-        {25, {{567, 535}, {865, 685}, {1185, 899}}, {85, 107, 107}},
-        {26, {{567, 557}, {865, 718}, {1185, 932}}, {85, 107, 107}},
-        {27, {{567, 579}, {865, 751}, {1185, 965}}, {85, 107, 107}},
-        {28, {{567, 601}, {873, 784}, {1193, 998}}, {85, 90, 90}},
-        {29, {{377, 601}, {647, 785}, {961, 999}}, {85, 85, 85}},
-        {30, {{377, 579}, {547, 785}, {861, 999}}, {85, 85, 85}},
-        {31, {{377, 557}, {447, 785}, {761, 999}}, {45, 45, 45}},
-        {32, {{377, 535}, {347, 785}, {661, 999}}, {85, 85, 85}},
-        {33, {{422, 557}, {492, 785}, {806, 999}}, {40, 40, 40}},
-    };
-    // The full layouts first: the compact one changes the menu buttons' widths and captions.
     for (int m : {4, 3, 2}) {
         PlacePanelFor(m);
-        for (const Entry &e : entries) {
-            SCOPED_TRACE(testing::Message() << "magnification " << m << " entry " << e.entry);
-            EXPECT_EQ(At(e.entry).x, e.at[m - 2].x);
-            EXPECT_EQ(At(e.entry).y, e.at[m - 2].y);
-            EXPECT_EQ(Pixolithdialog[e.entry].w, e.w[m - 2]);
+        for (const auto &[entry, place] : objects) {
+            SCOPED_TRACE(testing::Message() << "magnification " << m << " entry " << entry);
+            const DIALOG &d = Pixolithdialog[entry];
+            const Rect &r = Places[place];
+            EXPECT_EQ(std::vector<int>({d.x, d.y, d.w, d.h}), std::vector<int>({r.x, r.y, r.w, r.h}));
         }
         for (int i = 0; i < 16; i++) {
             EXPECT_EQ(At(1 + i).x, PalButtPosX + i * PalButtSizeX);
@@ -124,6 +117,104 @@ TEST(Layout, PanelObjectsStandWhereTheTableSays) {
     }
     EXPECT_STREQ(static_cast<const char *>(Pixolithdialog[21].dp), "&Load Pic.");
     EXPECT_STREQ(static_cast<const char *>(Pixolithdialog[28].dp), "&Quit");
+
+    PlacePanelFor(4);
+    const std::pair<int, Rect> pinned[] = {
+        {AtBrightnessSlider, {445, 956, 80, 12}}, {AtBlurReset, {530, 976, 12, 12}},
+        {AtMenu + 3, {1081, 998, 90, 20}},        {AtToggle, {561, 999, 85, 20}},
+        {AtToggle + 1, {661, 999, 85, 20}},       {AtToggle + 2, {761, 999, 45, 20}},
+        {AtToggle + 3, {861, 999, 85, 20}},       {AtToggle + 4, {961, 999, 85, 20}},
+        {AtModeButton, {338, 999, 52, 20}},       {AtModeButton + 1, {394, 999, 52, 20}},
+        {AtNotice, {362, 880, 704, 8}},           {AtInspector, {362, 891, 648, 8}},
+        {AtFileName, {1013, 889, 280, 8}},        {AtStateText + 1, {685, 989, 40, 8}},
+    };
+    for (const auto &[place, r] : pinned) {
+        const Rect &at = Places[place];
+        EXPECT_EQ(std::vector<int>({at.x, at.y, at.w, at.h}), std::vector<int>({r.x, r.y, r.w, r.h}))
+            << "place " << place;
+    }
+}
+
+namespace {
+bool Overlap(const Rect &a, const Rect &b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+} // namespace
+
+// Every button, slider, status text, swatch, the tool bar, the editing view and the preview stand inside the
+// window, none over another, at every magnification and in every mode. In the compact layout the inspector
+// and the file name take turns on the notice line by design.
+TEST(Layout, EveryElementHasAPlaceOfItsOwnInsideTheWindow) {
+    for (int m : {4, 3, 2}) {
+        for (PictureMode mode : {PictureMode::Hires, PictureMode::AFLI, PictureMode::Multicolour}) {
+            SetPictureMode(mode);
+            PlacePanelFor(m);
+            std::vector<std::pair<std::string, Rect>> rects = {
+                {"view", {GridPosX, GridPosY, GridSizeX, GridSizeY}},
+                {"preview", {PreviewPosX, PreviewPosY, FieldSizeX, FieldSizeY}},
+                {"tool bar", {TBPosX, TBPosY, TBSizeX, TBSizeY}},
+            };
+            for (int i = 0; i < 16; i++)
+                rects.push_back({"palette button " + std::to_string(i),
+                                 {PalButtPosX + i * PalButtSizeX, PalButtPosY, PalButtSizeX, PalButtSizeY}});
+            for (int p = 0; p < PlaceCount; p++) {
+                if (m == 2 && (p == AtInspector || p == AtFileName)) {
+                    const Rect &r = Places[p], &notice = Places[AtNotice];
+                    EXPECT_EQ(std::vector<int>({r.x, r.y, r.w}),
+                              std::vector<int>({notice.x, notice.y, notice.w}));
+                    continue;
+                }
+                rects.push_back({"place " + std::to_string(p), Places[p]});
+            }
+            for (size_t i = 0; i < rects.size(); i++) {
+                const auto &[name, r] = rects[i];
+                SCOPED_TRACE(testing::Message()
+                             << "magnification " << m << " mode " << int(mode) << " " << name);
+                EXPECT_TRUE(r.w > 0 && r.h > 0);
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= GuiSizeX && r.y + r.h <= GuiSizeY)
+                    << r.x << "," << r.y << " " << r.w << "x" << r.h;
+                for (size_t j = i + 1; j < rects.size(); j++)
+                    EXPECT_FALSE(Overlap(r, rects[j].second)) << "over " << rects[j].first;
+            }
+        }
+    }
+    SetPictureMode(PictureMode::Hires);
+}
+
+// Every text and button the panel draws lands in its place: nothing is drawn outside the places.
+TEST(Layout, ThePanelDrawsOnlyInsideItsPlaces) {
+    for (int m : {4, 3, 2}) {
+        StartHeadlessLayout(m);
+        PlacePanelFor(m);
+        SetPictureMode(PictureMode::Multicolour);
+        constexpr int Untouched = 0x123456;
+        clear_to_color(screen, Untouched);
+        DrawPanelTexts();
+        ZoomText();
+        dispGridBri();
+        BudgetWash = true;
+        FollowWashLegend();
+        BudgetWash = false;
+        ShowPixelPosition();
+        ShowNotice(std::string(200, 'n')); // longer than any line
+        ShowNotice("");
+        displayUndo();
+        for (int entry = PalButtEntry + 16; entry <= MCEntry; entry++)
+            object_message(&Pixolithdialog[entry], MSG_DRAW, 0);
+        std::vector<Rect> places(Places, Places + PlaceCount);
+        places.push_back({TBPosX, TBPosY, TBSizeX, TBSizeY});
+        int outside = 0, firstX = -1, firstY = -1;
+        for (int y = PalButtPosY + PalButtSizeY; y < GuiSizeY; y++)
+            for (int x = PreviewPosX + FieldSizeX; x < GuiSizeX; x++) {
+                const bool placed = std::any_of(places.begin(), places.end(), [&](const Rect &r) {
+                    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                });
+                if (!placed && PixelAt(screen, x, y) != Untouched && outside++ == 0) firstX = x, firstY = y;
+            }
+        EXPECT_EQ(outside, 0) << "magnification " << m << ", first at " << firstX << "," << firstY;
+    }
+    SetPictureMode(PictureMode::Hires);
+    StartHeadlessLayout(4);
 }
 
 // ---------------------------------------------------------------- configuration

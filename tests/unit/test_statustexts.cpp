@@ -90,12 +90,13 @@ class StatusTest : public ::testing::Test {
 
 TEST_F(StatusTest, ColourLinesWithSwatches) {
     struct Case {
-        int m, x, y, swatchX;
+        int m, x, y, pitch, swatchX;
         const char *lines[3];
     };
     const Case cases[] = {
-        {4, 720, 904, 885, {" Drawing Colour 1: 1", " Drawing Colour 2: B", " C64 Border Color: E"}},
-        {2, 522, 452, 650, {" DrawColour 1: 1", " DrawColour 2: B", "Border Colour: E"}},
+        {4, 720, 904, 10, 885, {" Drawing Colour 1: 1", " Drawing Colour 2: B", " C64 Border Color: E"}},
+        {3, 556, 690, 10, 721, {" Drawing Colour 1: 1", " Drawing Colour 2: B", " C64 Border Color: E"}},
+        {2, 522, 449, 9, 650, {" DrawColour 1: 1", " DrawColour 2: B", "Border Colour: E"}},
     };
     for (const Case &c : cases) {
         Layout(c.m);
@@ -105,9 +106,9 @@ TEST_F(StatusTest, ColourLinesWithSwatches) {
         DispSelCol();
         const int colours[3] = {1, 11, 14};
         std::vector<Text> texts;
-        for (int i = 0; i < 3; i++) texts.push_back({c.x, c.y + 10 * i, TextCol, StatusBG, c.lines[i]});
+        for (int i = 0; i < 3; i++) texts.push_back({c.x, c.y + c.pitch * i, TextCol, StatusBG, c.lines[i]});
         for (int i = 0; i < 3; i++)
-            texts.push_back({c.swatchX, c.y + 10 * i, 0, C64Palette[colours[i]], " "});
+            texts.push_back({c.swatchX, c.y + c.pitch * i, 0, C64Palette[colours[i]], " "});
         SCOPED_TRACE(c.m);
         ExpectScreen(texts);
     }
@@ -138,6 +139,40 @@ TEST_F(StatusTest, TheBackgroundLabelAndMarkComeAndGoWithMulticolourMode) {
     for (int x = 0; x < 88; x++)
         for (int y = 0; y < 8; y++) ASSERT_EQ(PixelAt(screen, bX + x, bY + y), GUIbgColor) << x << "," << y;
     EXPECT_EQ(PixelAt(screen, button.x + 5, button.y + 5), C64Palette[6]) << "the button without its dot";
+}
+
+// While the budget wash is on, its line names what each tint means, blue only in multicolour mode; off, the
+// line goes.
+TEST_F(StatusTest, TheWashLegendNamesTheTintsWhileTheWashIsOn) {
+    struct Case {
+        bool wash;
+        PictureMode mode;
+        const char *legend;
+    };
+    const Case cases[] = {
+        {true, PictureMode::Hires, "red clash, yellow +1, green +2"},
+        {true, PictureMode::Multicolour, "red clash, yellow +1, green +2, blue +3"},
+        {true, PictureMode::AFLI, "red clash, yellow +1, green +2"},
+        {false, PictureMode::AFLI, ""},
+    };
+    const bool wash = BudgetWash;
+    for (int m : {4, 3, 2}) {
+        Layout(m);
+        BudgetWash = false;
+        FollowWashLegend(); // from a known state
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "magnification " << m << " " << c.legend);
+            clear_to_color(screen, Clear);
+            BudgetWash = c.wash;
+            SetPictureMode(c.mode);
+            FollowWashLegend();
+            const Rect &at = Places[AtWashLegend];
+            std::string line = c.legend;
+            line.resize(at.w / 8, ' ');
+            ExpectScreen({{at.x, at.y, TextCol, c.wash ? StatusBG : GUIbgColor, line}});
+        }
+    }
+    BudgetWash = wash;
 }
 
 TEST_F(StatusTest, CellLineOfTheFirstAndTheLastCell) {
@@ -199,7 +234,7 @@ TEST_F(StatusTest, PositionTextOfATick) {
     };
     const Case cases[] = {
         {4, {720, 936, TextCol, StatusBG, "Pixel   X005    Y123"}},
-        {2, {522, 484, TextCol, StatusBG, "Pixel: X005  Y123"}},
+        {2, {522, 485, TextCol, StatusBG, "Pixel X005 Y123"}},
     };
     for (const Case &c : cases) {
         Layout(c.m);
@@ -272,11 +307,11 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          3,
          0,
          3,
-         {{381, 518, TextCol, 0, "DIFF."}, // right of the narrow "Imp" button
-          {337, 540, TextCol, 0, "BOTH "},
-          {337, 562, TextCol, 0, "SLICE"},
-          {337, 584, TextCol, 0, "REUSE"},
-          {347, 606, TextCol, 0, "OFF"}}},
+         {{338, 545, TextCol, 0, "DIFF."}, // left of each button, one below the other
+          {338, 562, TextCol, 0, "BOTH "},
+          {338, 579, TextCol, 0, "SLICE"},
+          {338, 596, TextCol, 0, "REUSE"},
+          {338, 613, TextCol, 0, "OFF"}}},
         {2,
          3,
          0,
@@ -284,11 +319,11 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          1,
          1,
          1,
-         {{381, 518, TextCol, 0, "BEST "},
-          {337, 540, TextCol, 0, "GRID "},
-          {337, 562, TextCol, 0, "OFF-A"},
-          {337, 584, TextCol, 0, "TEST "},
-          {347, 606, TextCol, 0, "ON "}}},
+         {{338, 545, TextCol, 0, "BEST "},
+          {338, 562, TextCol, 0, "GRID "},
+          {338, 579, TextCol, 0, "OFF-A"},
+          {338, 596, TextCol, 0, "TEST "},
+          {338, 613, TextCol, 0, "ON "}}},
     };
     for (const Case &c : cases) {
         Layout(c.m);
@@ -312,13 +347,13 @@ TEST_F(StatusTest, PreviewZoomGridRatioAndProgress) {
     };
     const Case cases[] = {
         {4,
-         {800, 956, TextCol, StatusBG, " Preview: 3X"},
+         {800, 956, TextCol, StatusBG, " Preview: 3X "},
          {720, 966, TextCol, StatusBG, "Grid-bright.ratio: 1.25"},
          {1080, 785, 0xffffff, 0, " Progress:  42 percents "},
          {1080, 785, 0xffffff, 0, " Progress: 100 percents "}},
         {2,
-         {586, 504, TextCol, StatusBG, " Prev: 3X"},
-         {522, 514, TextCol, StatusBG, "BrightRatio: 1.25"},
+         {586, 503, TextCol, StatusBG, " Prev:3X "},
+         {522, 512, TextCol, StatusBG, "BrightRatio: 1.25"},
          {440, 385, 0xffffff, 0, " Progress:  42 percents "},
          {440, 385, 0xffffff, 0, " Progress: 100 percents "}},
     };

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -337,12 +339,52 @@ TEST_F(SymmetryTest, TheKeyStepsTheSymmetryAndMovesItsAxes) {
     }
     // the axes lie on the screen at the left edge of column 42 and the top edge of row 52
     const int axisX = GridPosX + GetDataScreenX(42), axisY = GridPosY + GetDataScreenY(52);
-    EXPECT_EQ(PixelAt(screen, axisX, GridPosY + 5), FlashingColor);
-    EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), FlashingColor);
+    EXPECT_EQ(PixelAt(screen, axisX, GridPosY + 5), SymmetryAxisColour());
+    EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), SymmetryAxisColour());
     key_shifts = KeyShifts = 0;
     SymmetryMode = LeftRight;
     SymmetryKey(); // top-bottom: the vertical axis is wiped
-    EXPECT_NE(PixelAt(screen, axisX, GridPosY + 5), FlashingColor);
-    EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), FlashingColor);
+    EXPECT_NE(PixelAt(screen, axisX, GridPosY + 5), SymmetryAxisColour());
+    EXPECT_EQ(PixelAt(screen, GridPosX + 300, axisY), SymmetryAxisColour());
+}
+
+// The axes lie on the grid's lines at the centre; they cover the line and the screen pixel before it in a
+// colour far from every colour the view shows without them (the grid's lines, all 16 C64 colours), in both
+// flash phases and at every magnification.
+TEST_F(SymmetryTest, TheAxesStandOutFromTheGridAtEveryMagnification) {
+    Keep(FlashingColor, GridMode, CRTmode, BudgetWash);
+    GridMode = 1; // every cell and pixel line
+    CRTmode = 0;
+    BudgetWash = false;
+    for (int x = 0; x < FieldSizeX; x++)
+        for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = static_cast<unsigned char>((x + y / 8) % 16);
+    const auto apart = [](int a, int b) { // the sum of the channels' differences
+        return std::abs((a >> 16) - (b >> 16)) + std::abs((a >> 8 & 255) - (b >> 8 & 255)) +
+               std::abs((a & 255) - (b & 255));
+    };
+    for (int m : {2, 3, 4, 8, 32}) {
+        MagnifyFactor = m;
+        GridInPosX = m == 2 ? 0 : 150;
+        GridInPosY = m == 2 ? 0 : 90;
+        SymmetryMode = Off;
+        GridDrawer(GridCol);
+        std::set<int> shown;
+        for (int y = GridPosY; y < GridPosY + GridSizeY; y++)
+            for (int x = GridPosX; x < GridPosX + GridSizeX; x++) shown.insert(PixelAt(screen, x, y));
+        ASSERT_GE(shown.size(), 17u) << "the 16 colours and the grid's lines";
+        const int axisX = GridPosX + GetDataScreenX(160), axisY = GridPosY + GetDataScreenY(100);
+        SymmetryMode = FourWay;
+        for (int phase : {FlashBright, FlashDark}) {
+            SCOPED_TRACE(testing::Message() << "magnification " << m << " phase " << std::hex << phase);
+            FlashingColor = phase;
+            SymmetryAxesDrawer();
+            const int axis = SymmetryAxisColour();
+            for (int d : {0, -1}) {
+                EXPECT_EQ(PixelAt(screen, axisX + d, GridPosY + 3), axis);
+                EXPECT_EQ(PixelAt(screen, GridPosX + 3, axisY + d), axis);
+            }
+            for (int colour : shown) EXPECT_GE(apart(axis, colour), 150) << std::hex << colour;
+        }
+    }
 }
 } // namespace
