@@ -215,8 +215,6 @@ std::pair<std::string, std::string> RestoreQuestion(const RecoveryData &data) {
     return {since, names};
 }
 
-namespace {} // namespace
-
 void SetRecoveryPath(const char *configPath) {
     CopyPath(slotFolder, configPath);
 }
