@@ -327,6 +327,16 @@ class FileTest(EditorTest):
         s.wait_screen(alert_only, what=what)
         s.key(letter)
 
+    def save_as(self, name):
+        """Save Picture as name.pxb, a new file; returns its pixels, row by row."""
+        s = self.session
+        s.key("s")
+        self.enter_path(name)
+        path = self.path(name + ".pxb")
+        wait_for(lambda: os.path.exists(path), what=name + ".pxb to be written")
+        s.wait_screen(no_box, what="the selector to close after saving")
+        return pxb_picture(unpack(read_bytes(path)))[1]
+
     def answer_load_anyway(self, letter):
         """Answers the question Load Picture asks over a picture not saved."""
         from test_palette_png import alert_says  # it imports this module

@@ -162,16 +162,6 @@ class WidePixels(FileTest):
                                      for (x, y), lit in TOOL_ICONS[icon].items()),
                       what="the %s tool after %s" % (icon, key))
 
-    def saved_picture(self, name):
-        """Saves the picture as name.pxb and returns its pixels, row by row."""
-        s = self.session
-        s.key("s")
-        self.enter_path(name)
-        path = self.path(name + ".pxb")
-        wait_for(lambda: os.path.exists(path), what=name + ".pxb")
-        s.wait_screen(no_box, what="the selector to close")
-        return pxb_picture(unpack(read_bytes(path)))[1]
-
     def clash_mode(self, text):
         s = self.session
         s.move_away()
@@ -213,7 +203,7 @@ class WidePixels(FileTest):
                         what="the fill")
                 s.move_away()
                 self.wait_view(as_wide(expected), "the rectangle and the fill in" + mode)
-                shown = self.saved_picture("drawn-" + mode.strip().lower())
+                shown = self.save_as("drawn-" + mode.strip().lower())
                 changed = [(i % W, i // W) for i in range(W * H) if shown[i] != expected[i]]
                 self.assertEqual(changed[:8], [], "pixels that differ in" + mode)
                 for _ in range(2):
@@ -232,7 +222,7 @@ class WidePixels(FileTest):
             for y in range(8):
                 pasted[(121 + y) * W + 120 + x] = picture[(101 + y) * W + 40 + x]
         self.wait_view(as_wide(pasted), "the selection pasted at (120, 121)")
-        self.assertEqual(self.saved_picture("pasted")[121 * W + 120:121 * W + 136], picture[101 * W + 40:101 * W + 56])
+        self.assertEqual(self.save_as("pasted")[121 * W + 120:121 * W + 136], picture[101 * W + 40:101 * W + 56])
 
         # A hires picture leaves multicolour mode.
         s.key("l")

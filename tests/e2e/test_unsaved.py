@@ -20,16 +20,6 @@ MC_ON = 0x808080  # the MC button's face while multicolour mode is on
 
 class Unsaved(RecoveryTest):
 
-    def save_as(self, name):
-        """Save Picture under a new name; returns the picture the file holds."""
-        s = self.session
-        s.key("s")
-        self.enter_path(name)
-        path = self.path(name + ".pxb")
-        wait_for(lambda: os.path.exists(path), what=name + ".pxb to be written")
-        s.wait_screen(no_box, what="the selector to close after saving")
-        return self.held(name + ".pxb")
-
     def held(self, name):
         return pxb_picture(unpack(read_bytes(self.path(name))))[1]
 
