@@ -11,9 +11,7 @@ int GridInPosX = 0;
 int GridInPosY = 0;
 int WheelBuf = 3;
 
-namespace {
-constexpr int ViewRegion = 0, PreviewRegion = 1, ToolBarRegion = 2;
-} // namespace
+namespace {} // namespace
 
 int GetDataX() {
     const int x = (MouseX - GridPosX - 1) / MagnifyFactor + GridInPosX;
@@ -48,7 +46,7 @@ int CheckRange() {
     if (PreviewPosX < x && x < PreviewPosX + FieldSizeX && PreviewPosY < y && y < PreviewPosY + FieldSizeY)
         return PreviewRegion;
     if (TBPosX < x && x < TBPosX + TBSizeX && TBPosY < y && y < TBPosY + TBSizeY) return ToolBarRegion;
-    return -1;
+    return NoRegion;
 }
 
 void SetMagnification(int m) {

@@ -18,7 +18,10 @@ int GetDataScreenX(int x);
 int GetDataScreenY(int y);
 /// Keeps the view origin inside the picture.
 void SetBackRange();
-/// The region under the mouse pointer: 0 editing view, 1 preview, 2 tool bar, -1 elsewhere.
+// The regions of the window the pointer can be over.
+constexpr int NoRegion = -1, ViewRegion = 0, PreviewRegion = 1, ToolBarRegion = 2;
+
+/// The region under the mouse pointer: ViewRegion, PreviewRegion, ToolBarRegion or NoRegion.
 int CheckRange();
 /// Sets MagnifyFactor, Mag_min and the sizes that follow from the magnification M.
 void SetMagnification(int m);

@@ -7,7 +7,7 @@ extern int MouseZ;                   ///< wheel position as the running tick rea
 extern int MouseB;                   ///< mouse button bits as the running tick read it
 extern int MButtBuf;                 ///< mouse buttons at the previous tick
 extern int mouse_x_buf, mouse_y_buf; ///< pointer position at the previous tick
-extern int GUIregion;                ///< region under the mouse: 0 view, 1 preview, 2 tool bar, -1 else
+extern int GUIregion;                ///< region under the mouse, as CheckRange tells it
 extern int PrevGUIregion;            ///< region at the previous tick
 
 /// Copies Allegro's mouse state once.

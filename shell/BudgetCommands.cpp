@@ -17,7 +17,6 @@
 int LastClashUnit = -1;
 
 namespace {
-constexpr int ViewRegion = 0; // region of CheckRange
 
 // Puts the pointer on the middle of picture pixel (x, y), which the view shows; mouse_x and mouse_y also
 // when there is no mouse driver, and the copy the dispatcher works on.

@@ -45,7 +45,6 @@ std::mutex tickRunning;          // held for the whole of a tick
 std::atomic<bool> paused{false}; // between StopDispatcher and SetTimer no tick acts
 
 constexpr int LeftButton = 1, RightButton = 2, MiddleButton = 4;
-constexpr int ViewRegion = 0, PreviewRegion = 1, ToolBarRegion = 2;
 
 bool PressEdge() {
     return MouseB != MButtBuf;

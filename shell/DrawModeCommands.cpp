@@ -119,7 +119,6 @@ int ToggleTransPaste() {
 
 // The axes go after the pixel under the pointer; nothing when the pointer is not over the picture.
 static void MoveSymmetryAxes() {
-    constexpr int ViewRegion = 0;
     if (CheckRange() != ViewRegion) return;
     SetSymmetryAxes(GetDataX(), GetDataY());
     ShowNotice("Symmetry axes after X" + std::to_string(SymmetryAxisX) + " Y" +

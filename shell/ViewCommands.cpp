@@ -18,7 +18,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int ViewRegion = 0, PreviewRegion = 1; // regions of CheckRange
 
 // Sets the wheel position the dispatcher compares with WheelBuf; mouse_z also when there is no mouse driver,
 // and the copy the running tick works on.
