@@ -84,26 +84,29 @@ static void StampAlong(int from, int to, int across, int deltaMajor, int delta, 
 }
 
 namespace {
-constexpr long ProgressPixels = 1000000; ///< brush pixels a line stamps before it shows how far it is
-int stampsDone = 0;                      ///< the stamps of the line under way so far, its mirror images too
-int stampsInAll = 1;                     ///< and in all
+constexpr long ProgressPixels = 1000000; ///< brush pixels a drawing stamps before it shows how far it is
+long stampsDone = 0;                     ///< the stamps of the drawing under way so far
+long stampsInAll = 1;                    ///< and in all
 
 void StampShowingProgress(int x, int y, unsigned char colour) {
     DrawBmpPixel(x, y, colour);
-    ShowProgress(++stampsDone * 100 / stampsInAll);
+    ShowProgress(static_cast<int>(std::min(100L, ++stampsDone * 100 / stampsInAll)));
 }
 
-// Draws the line and its mirror images. A line of the brush that stamps many pixels takes long (each is
-// painted under the clash mode): it shows how far it is, as the filled shapes do.
+// Draws the line and its mirror images.
 void SymmetricLine(int x1, int y1, int x2, int y2, unsigned char colour) {
-    const long stamps =
-        (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1L) * SymmetricPoints(x1, y1).size();
-    const bool slow = PenBrush == 1 && stamps * ClipBoardSizeX * ClipBoardSizeY > ProgressPixels;
-    stampsDone = 0;
-    stampsInAll = static_cast<int>(stamps);
-    DrawSymmetric([&] { DrawBmpLine(x1, y1, x2, y2, colour, slow ? StampShowingProgress : DrawBmpPixel); });
+    const PenStamp stamp =
+        CountedStamp((std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1L) * SymmetricPoints(x1, y1).size());
+    DrawSymmetric([&] { DrawBmpLine(x1, y1, x2, y2, colour, stamp); });
 }
 } // namespace
+
+PenStamp CountedStamp(long stamps) {
+    if (PenBrush != 1 || stamps * ClipBoardSizeX * ClipBoardSizeY <= ProgressPixels) return DrawBmpPixel;
+    stampsDone = 0;
+    stampsInAll = std::max(1L, stamps);
+    return StampShowingProgress;
+}
 
 void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour, PenStamp stamp) {
     stamp(x1, y1, colour);

@@ -24,6 +24,10 @@ using PenStamp = void (*)(int x, int y, unsigned char colour);
 void DrawBmpPixel(int x, int y, unsigned char colour);
 /// One stamp of the round pen, a disc as large as the pen, with the dither; filled shapes use it always.
 void RoundPenPixel(int x, int y, unsigned char colour);
+/// The pen's stamp for a drawing of that many stamps, its mirror images included. A brush drawing that paints
+/// many pixels takes long (each under the clash mode): its stamp shows how far the drawing is, as the
+/// filled shapes do.
+PenStamp CountedStamp(long stamps);
 /// Stamps along the line from (x1, y1) to (x2, y2), both ends included.
 void DrawBmpLine(int x1, int y1, int x2, int y2, unsigned char colour, PenStamp stamp = DrawBmpPixel);
 /// One tick of the pen tool at picture position (x, y).

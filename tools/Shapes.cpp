@@ -14,6 +14,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cmath>
 
 std::atomic<int> RectFill = 0;
@@ -97,11 +98,21 @@ template <class Visit> void StepToward(int from, int to, int step, Visit visit) 
 }
 
 // The outline as four pen lines: top, left, bottom, right.
-void RectOutline(int x0, int y0, int a, int b, unsigned char colour) {
-    DrawBmpLine(x0, y0, a, y0, colour);
-    DrawBmpLine(x0, y0, x0, b, colour);
-    DrawBmpLine(x0, b, a, b, colour);
-    DrawBmpLine(a, y0, a, b, colour);
+void RectOutline(int x0, int y0, int a, int b, unsigned char colour, PenStamp stamp) {
+    DrawBmpLine(x0, y0, a, y0, colour, stamp);
+    DrawBmpLine(x0, y0, x0, b, colour, stamp);
+    DrawBmpLine(x0, b, a, b, colour, stamp);
+    DrawBmpLine(a, y0, a, b, colour, stamp);
+}
+
+// The stamps of a rectangle's outline, or of a circle of radius r, with their mirror images: for the stamp
+// that shows how far a long brush drawing is.
+long OutlineStamps(int x0, int y0, int a, int b) {
+    return 2L * (std::abs(a - x0) + std::abs(b - y0) + 2) * SymmetricPoints(x0, y0).size();
+}
+long CircleStamps(int cx, int cy, int r) {
+    return static_cast<long>(r * 6.28L * 6 / std::max(1, PenDiameter / 4) + 1) *
+           SymmetricPoints(cx, cy).size();
 }
 
 // Stamps of a filled rectangle lie about a quarter pen apart; the plus of pen 8 needs every pixel.
@@ -183,9 +194,10 @@ void RectDraw() {
     const int x0 = TempStartX, y0 = TempStartY;
     const unsigned char colour = ShapeColour();
     StoreUndo();
+    const PenStamp stamp = CountedStamp(RectFill ? 0 : OutlineStamps(x0, y0, a, b));
     DrawSymmetric([&] {
         if (!RectFill)
-            RectOutline(x0, y0, a, b, colour);
+            RectOutline(x0, y0, a, b, colour, stamp);
         else if (NeedsPen())
             RectFilledWithPen(x0, y0, a, b, colour);
         else
@@ -202,6 +214,7 @@ void CircleDraw() {
     const int r = DraggedRadius(cx, cy, GetDataX(), GetDataY());
     const unsigned char colour = ShapeColour();
     StoreUndo();
+    const PenStamp stamp = CountedStamp(CircFill ? 0 : CircleStamps(cx, cy, r));
     DrawSymmetric([&] {
         if (CircFill && NeedsPen())
             CircleFilledWithPen(cx, cy, r, colour);
@@ -210,7 +223,7 @@ void CircleDraw() {
                 circlefill(canvas, MirrorColumn(cx), MirrorRow(cy), r, screenColour);
             });
         else if (NeedsPen() || PenDiameter > 4 || PenBrush == 1)
-            Circler(cx, cy, r, colour);
+            Circler(cx, cy, r, colour, stamp);
         else
             DrawOnCanvas([&](BITMAP *canvas, int screenColour) {
                 circle(canvas, MirrorColumn(cx), MirrorRow(cy), r, screenColour);

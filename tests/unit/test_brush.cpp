@@ -485,4 +485,26 @@ TEST_F(BrushTest, FilledShapesKeepTheRoundPenAndOutlinesStampTheBrush) {
                                     [](unsigned char k) { return k == 0 || k == 5; }));
     }
 }
+
+// A drawing that stamps a large brush many times takes long: its stamp shows how far it is, as the filled
+// shapes do, up to 100 percent at its last stamp; the round pen and a small brush stamp without a word.
+TEST_F(BrushTest, LongBrushDrawingsShowHowFarTheyAre) {
+    struct Case {
+        int brush, size;
+        long stamps;
+        bool shown;
+    };
+    const Case cases[] = {{1, 160, 40, true}, {1, 4, 40, false}, {0, 160, 40, false}, {1, 160, 1, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "brush " << c.brush << ", " << c.size << " pixels, " << c.stamps);
+        PenBrush = c.brush;
+        ClipBoardSizeX = ClipBoardSizeY = c.size;
+        const PenStamp stamp = CountedStamp(c.stamps);
+        EXPECT_EQ(stamp != DrawBmpPixel, c.shown);
+        clear_to_color(screen, 0x123456);
+        for (long i = 0; i < c.stamps; i++) stamp(100, 100, 1);
+        EXPECT_EQ(c.shown,
+                  TextShown(GridSizeX - 200, GridSizeY - 15, 0xffffff, 0, " Progress: 100 percents "));
+    }
+}
 } // namespace
