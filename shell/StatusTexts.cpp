@@ -168,30 +168,31 @@ void SettingDispl() {
     for (int t = 0; t < 5; t++) DrawAt(PanelPlace(AtStateText + t), TextCol, 0, texts[t]);
 }
 
+namespace {
+// A status line in its place, formatted by the compact or the full layout's format.
+template <class... Values>
+void DrawStatus(PanelPlace place, const char *compact, const char *full, Values... values) {
+    char text[32];
+    std::snprintf(text, sizeof text, CompactLayout() ? compact : full, values...);
+    DrawAt(place, TextCol, StatusBGCol, text);
+}
+} // namespace
+
 void PrevText() {
-    char text[16];
-    std::snprintf(text, sizeof text, CompactLayout() ? " Prev:%dX" : " Preview: %dX", PreviewZoom);
-    DrawAt(AtPreviewText, TextCol, StatusBGCol, text);
+    DrawStatus(AtPreviewText, " Prev:%dX", " Preview: %dX", PreviewZoom);
 }
 
 void dispGridBri() {
-    char text[32];
-    std::snprintf(text, sizeof text, CompactLayout() ? "BrightRatio: %1.2f" : "Grid-bright.ratio: %1.2f",
-                  static_cast<double>(GridBrightness));
-    DrawAt(AtRatioText, TextCol, StatusBGCol, text);
+    DrawStatus(AtRatioText, "BrightRatio: %1.2f", "Grid-bright.ratio: %1.2f",
+               static_cast<double>(GridBrightness));
 }
 
 void ZoomText() {
-    char text[16];
-    std::snprintf(text, sizeof text, CompactLayout() ? "Zoom:%dX" : "Zoom: %dX", MagnifyFactor);
-    DrawAt(AtZoomText, TextCol, StatusBGCol, text);
+    DrawStatus(AtZoomText, "Zoom:%dX", "Zoom: %dX", MagnifyFactor);
 }
 
 void ShowPixelPosition() {
-    char text[32];
-    std::snprintf(text, sizeof text, CompactLayout() ? "Pixel X%.3d Y%.3d" : "Pixel   X%.3d    Y%.3d",
-                  GetDataX(), GetDataY());
-    DrawAt(AtPixelText, TextCol, StatusBGCol, text);
+    DrawStatus(AtPixelText, "Pixel X%.3d Y%.3d", "Pixel   X%.3d    Y%.3d", GetDataX(), GetDataY());
 }
 
 void ShowPaletteName() {
