@@ -119,12 +119,14 @@ class Budget(EditorTest):
                       what="magnification 32")
 
         first, second = (24, 0), (184, 152)  # the views centred on the two cells, within the picture
-        steps = [("period", first, (41, 1), (43, 3)), ("period", second, (201, 161), (203, 163)),
-                 ("comma", first, (41, 1), (43, 3))]
-        for key, origin, white, red in steps:
+        steps = [("period", first, (41, 1), (43, 3), "Clash at 44, 4"),
+                 ("period", second, (201, 161), (203, 163), "Clash at 204, 164"),
+                 ("comma", first, (41, 1), (43, 3), "Clash at 44, 4")]
+        for key, origin, white, red, notice in steps:
             s.key(key)
             s.wait_screen(lambda sc: sc.pixel(*zoomed(*white, origin)) == WHITE and
-                          sc.pixel(*zoomed(*red, origin)) == RED, what="the view centred on the clash after " + key)
+                          sc.pixel(*zoomed(*red, origin)) == RED and read_text(sc, *NOTICE, 17) == notice.ljust(17),
+                          what="the view centred on the clash after %s, and %r" % (key, notice))
 
 
 class Notices(EditorTest):
@@ -138,6 +140,9 @@ class Notices(EditorTest):
         for key, text in [("u", "Transparent paste on"), ("u", "Transparent paste off"), ("m", "Multicolour mode"),
                           ("m", "Hires mode")]:
             s.key(key, until=line_reads(NOTICE, text, 24), what="the notice " + text)
+        # A quick Alt+u, Alt up again before the editor reads the key, is Alt+u: the underlay's opacity.
+        s.run(["xdotool", "keydown", "alt", "key", "u", "keyup", "alt"])
+        s.wait_screen(line_reads(NOTICE, "No underlay", 24), what="the opacity's notice after a quick Alt+u")
         hires = "red clash, yellow +1, green +2"
         s.key("v", until=line_reads(LEGEND, hires, 44), what="the hires legend")
         s.key("m", until=line_reads(LEGEND, hires + ", blue +3", 44), what="the multicolour legend")
