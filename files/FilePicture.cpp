@@ -13,6 +13,10 @@ void TakePicture(FilePicture &picture, bool withPixels) {
     picture.caption = ExeCaption;
 }
 
+void StartReading(FilePicture &picture) {
+    if (picture.mode == PictureMode::Multicolour) picture.mode = PictureMode::Hires;
+}
+
 void StorePicture(const FilePicture &picture, bool withPixels) {
     if (withPixels)
         for (int x = 0; x < FieldSizeX; x++)

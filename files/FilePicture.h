@@ -20,6 +20,9 @@ struct FilePicture {
 /// The editor's picture with its mode, colours and caption as a file picture; without the pixels (left as
 /// they are) when a tick may be painting them.
 void TakePicture(FilePicture &picture, bool withPixels = true);
+/// A picture about to be read over from a file: a multicolour one starts as hires, as only a multicolour file
+/// makes it multicolour (hires and AFLI stay as they are: no file tells them apart).
+void StartReading(FilePicture &picture);
 /// Puts a completely read file picture into the editor's picture, border and FLI strip colours; a
 /// multicolour one also switches the editor to multicolour mode with its B, a hires one leaves that mode
 /// (AFLI mode stays as it is, whatever the file). The caption stays as it is; so do the pixels when

@@ -238,7 +238,7 @@ FileStatus LoadPictureFile(const char *path) {
     if (format && format->image) return ImportImage(path, std::string(format->name) == "png");
     static FilePicture scratch; // 64 KB: not on the stack
     TakePicture(scratch);
-    if (IsMulticolour()) scratch.mode = PictureMode::Hires; // unless its reader finds a multicolour one
+    StartReading(scratch);
     FileStatus status = FileOk;
     const bool read = ReadByExtension(path, scratch, status);
     if (status != FileOk) return status;

@@ -150,7 +150,7 @@ FileStatus ReadPageFile(PictureState &page) {
     if (!format || !format->decode) return FileNotDecoded;
     static FilePicture read; // 64 KB: not on the stack
     read = page.picture;
-    if (read.mode == PictureMode::Multicolour) read.mode = PictureMode::Hires; // unless the file is one
+    StartReading(read);
     const FileStatus status = ReadPictureFile(*format, page.path.c_str(), read);
     if (status == FileOk) page.picture = read;
     return status;
