@@ -112,7 +112,7 @@ int main(int argc, char *argv[]) {
     OpenedConfig = OpenConfigFile(ConfigPath);
     SetRecoveryPath(ConfigPath);
     ReadConfig();
-    AFLIbuttonCol();
+    ModeButtonColours();
     set_window_title("Pixolith 1.29 - Hires Bitmap Editor for C64 - Tolvane");
     set_color_depth(24);
     SizeGUI();

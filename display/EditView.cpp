@@ -172,8 +172,7 @@ void WorkOutShades(Shades &shades, const Style &style) {
 // The wash of picture pixel (x, y): none while the wash is off and on the margin beyond the picture.
 int WashOf(int x, int y, const Style &style) {
     if (!style.rooms || x >= FieldSizeX || y >= FieldSizeY) return 0;
-    const int room =
-        style.rooms[(x / ChrSizeX + (y / ChrSizeY) * NoOfChrX) * 8 + (IsAFLI() ? y % ChrSizeY : 0)];
+    const int room = style.rooms[(x / ChrSizeX + (y / ChrSizeY) * NoOfChrX) * 8 + UnitEntry(y)];
     return room == BrokenRule ? Washes - 1 : room;
 }
 
@@ -345,10 +344,10 @@ void DrawGridLines(BITMAP *bitmap) {
     for (int k = 0; k * m <= h; k++) {
         const int y = k * m;
         if ((GridInPosY + k) % 8 == 0) {
-            if (IsAFLI()) {
+            if (Rules().stripWidth) {
                 hline(bitmap, 0, y, w, static_cast<int>(ChrRangeCol * 0.75));
                 // the FLI strip has no cells of its own
-                if (GridInPosX <= 23) hline(bitmap, 0, y, m * (FLIstripWidth - GridInPosX), 0);
+                if (GridInPosX < Rules().stripWidth) hline(bitmap, 0, y, m * (Rules().stripWidth - GridInPosX), 0);
             } else {
                 hline(bitmap, 0, y, w, ChrRangeCol);
             }
@@ -359,7 +358,7 @@ void DrawGridLines(BITMAP *bitmap) {
     for (int k = 0; k * m <= w; k++) {
         const int x = k * m;
         if ((GridInPosX + k) % 8 == 0)
-            vline(bitmap, x, 0, h, IsAFLI() && GridInPosX + k < FLIstripWidth ? 0 : ChrRangeCol);
+            vline(bitmap, x, 0, h, GridInPosX + k < Rules().stripWidth ? 0 : ChrRangeCol);
         else if (pixelLines && (GridInPosX + k) % PixelWidth() == 0) // none inside a wide pixel
             vline(bitmap, x, 0, h, GridCol);
     }

@@ -15,7 +15,7 @@ namespace {} // namespace
 
 int GetDataX() {
     const int x = (MouseX - GridPosX - 1) / MagnifyFactor + GridInPosX;
-    return IsMulticolour() && x >= 0 ? WideX(x) : x; // multicolour: the wide pixel's left column
+    return x >= 0 ? PixelStart(x) : x; // a wide pixel's left column
 }
 int GetDataY() {
     return (MouseY - GridPosY - 1) / MagnifyFactor + GridInPosY;

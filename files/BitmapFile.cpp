@@ -45,7 +45,7 @@ void PutLoadAddress(std::vector<unsigned char> &bytes, int address) {
 }
 
 // Copies a block into the file at an offset.
-void Place(std::vector<unsigned char> &bytes, std::size_t offset, const std::vector<unsigned char> &block) {
+void PutAt(std::vector<unsigned char> &bytes, std::size_t offset, const std::vector<unsigned char> &block) {
     std::copy(block.begin(), block.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 } // namespace
@@ -72,11 +72,11 @@ std::vector<unsigned char> BitmapFileStream(const FilePicture &picture, const Bi
     AppendBitmap(bitmap, cells);
     std::vector<unsigned char> bytes(Offset(layout, layout.end), 0);
     PutLoadAddress(bytes, layout.loadAddress);
-    Place(bytes, Offset(layout, layout.bitmap), bitmap);
+    PutAt(bytes, Offset(layout, layout.bitmap), bitmap);
     for (int k = 0; k < Screens(layout); k++) {
         std::vector<unsigned char> screen;
         AppendScreen(screen, cells, k);
-        Place(bytes, ScreenOffset(layout, k), screen);
+        PutAt(bytes, ScreenOffset(layout, k), screen);
     }
     if (layout.border) bytes[Offset(layout, layout.border)] = picture.border;
     return bytes;

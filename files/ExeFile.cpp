@@ -149,6 +149,8 @@ std::vector<unsigned char> ExeStream(const FilePicture &picture) {
         AppendViewer(bytes, bmpExe, sizeof bmpExe, EXEdataAdd, picture.caption);
         AppendHiresData(bytes, picture);
         break;
+    case PictureMode::Count:
+        break;
     }
     return bytes;
 }

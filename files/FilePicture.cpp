@@ -13,8 +13,12 @@ void TakePicture(FilePicture &picture, bool withPixels) {
     picture.caption = ExeCaption;
 }
 
+ColourSources SourcesOf(const FilePicture &picture) {
+    return {picture.background, {picture.fliCol[0], picture.fliCol[1], picture.fliCol[2]}};
+}
+
 void StartReading(FilePicture &picture) {
-    if (picture.mode == PictureMode::Multicolour) picture.mode = PictureMode::Hires;
+    picture.mode = RulesOf(picture.mode).untoldAs;
 }
 
 void StorePicture(const FilePicture &picture, bool withPixels) {
@@ -25,10 +29,7 @@ void StorePicture(const FilePicture &picture, bool withPixels) {
     FLIbugCol1 = picture.fliCol[0];
     FLIbugCol2 = picture.fliCol[1];
     FLIbugCol3 = picture.fliCol[2];
-    if (picture.mode == PictureMode::Multicolour) {
-        SetPictureMode(PictureMode::Multicolour);
-        BackgroundCol = picture.background & 15;
-    } else if (IsMulticolour()) {
-        SetPictureMode(PictureMode::Hires); // AFLI mode stays as it is for a hires or AFLI picture
-    }
+    const bool told = RulesOf(picture.mode).untoldAs != picture.mode; // only a wide-pixel file tells its mode
+    SetPictureMode(told ? picture.mode : Rules().untoldAs);
+    if (RulesOf(picture.mode).background == BackgroundKind::Picture) BackgroundCol = picture.background & 15;
 }

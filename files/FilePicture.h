@@ -17,6 +17,8 @@ struct FilePicture {
     bool operator==(const FilePicture &) const = default;
 };
 
+/// The B and FLI strip colours the picture's C64 bytes depend on.
+ColourSources SourcesOf(const FilePicture &picture);
 /// The editor's picture with its mode, colours and caption as a file picture; without the pixels (left as
 /// they are) when a tick may be painting them.
 void TakePicture(FilePicture &picture, bool withPixels = true);

@@ -15,29 +15,29 @@ constexpr unsigned Hires = ModeBit(PictureMode::Hires), AFLI = ModeBit(PictureMo
                    Multicolour = ModeBit(PictureMode::Multicolour);
 
 constexpr Format Formats[] = {
-    {"pxb", "pxb", AllModes, 0, DecodePxb, PxbStream, true, false, false, "the picture file"},
-    {"prg", "prg", Hires | AFLI, Hires | AFLI, DecodePrg, PrgStream, false, false, false,
+    {"pxb", "pxb", AllModes, DecodePxb, PxbStream, true, false, false, "the picture file"},
+    {"prg", "prg", Hires | AFLI, DecodePrg, PrgStream, false, false, false,
      "the C64 data file (hires, or AFLI with --afli)"},
-    {"exe", "prg", AllModes, 0, DecodePrg, ExeStream, false, false, false,
+    {"exe", "prg", AllModes, DecodePrg, ExeStream, false, false, false,
      "the C64 program that shows the picture with a caption, written as OUTPUT (name it .prg):\n"
      "             hires, AFLI with --afli, multicolour with --multicolour or a multicolour INPUT"},
-    {"art", "art;aas;hpi", Hires, 0, DecodeLayout<ArtLayout>, EncodeLayout<ArtLayout>, false, false, false,
+    {"art", "art;aas;hpi", Hires, DecodeLayout<ArtLayout>, EncodeLayout<ArtLayout>, false, false, false,
      "hires: bitmap at $2000, colour bytes after it (9009 bytes)"},
-    {"afl", "afl", AFLI, 0, DecodeLayout<AflLayout>, EncodeLayout<AflLayout>, false, false, false,
+    {"afl", "afl", AFLI, DecodeLayout<AflLayout>, EncodeLayout<AflLayout>, false, false, false,
      "AFLI: eight colour screens at $4000, then the bitmap (16194 bytes)"},
-    {"dd", "dd", Hires, 0, DecodeLayout<DdLayout>, EncodeLayout<DdLayout>, false, false, false,
+    {"dd", "dd", Hires, DecodeLayout<DdLayout>, EncodeLayout<DdLayout>, false, false, false,
      "hires: colour bytes at $5C00, then the bitmap (9218 bytes)"},
-    {"hed", "hed", Hires, 0, DecodeLayout<HedLayout>, EncodeLayout<HedLayout>, false, false, false,
+    {"hed", "hed", Hires, DecodeLayout<HedLayout>, EncodeLayout<HedLayout>, false, false, false,
      "hires: bitmap at $2000, colour bytes at $4000 (9218 bytes)"},
-    {"koa", "koa;kla", Multicolour, Multicolour, DecodeKoala, KoalaStream, false, false, false,
+    {"koa", "koa;kla", Multicolour, DecodeKoala, KoalaStream, false, false, false,
      "multicolour Koala: bitmap at $6000, screen, colour RAM, background (10003 bytes)"},
-    {"ocp", "ocp", Multicolour, 0, DecodeOcp, OcpStream, false, false, false,
+    {"ocp", "ocp", Multicolour, DecodeOcp, OcpStream, false, false, false,
      "multicolour Advanced Art Studio: bitmap at $2000 ... colour RAM at $4338 (10018 bytes)"},
-    {"mpic", "mpic", Multicolour, 0, DecodeMpic, nullptr, false, false, false, ""},
-    {"png", "png", 0, 0, nullptr, nullptr, false, true, true,
+    {"mpic", "mpic", Multicolour, DecodeMpic, nullptr, false, false, false, ""},
+    {"png", "png", 0, nullptr, nullptr, false, true, true,
      "the picture at 320 x 200 in the palette's colours, or with --preview the preview with the\n"
      "             PAL television look, as the editor's PNG export writes it"},
-    {"bmp", "bmp", 0, 0, nullptr, nullptr, false, true, false, ""},
+    {"bmp", "bmp", 0, nullptr, nullptr, false, true, false, ""},
 };
 } // namespace
 
@@ -70,9 +70,7 @@ const Format *FormatNamed(const std::string &name) {
 }
 
 const Format &ExportFormat(PictureMode mode) {
-    for (const Format &format : Formats)
-        if (format.exportModes & ModeBit(mode)) return format;
-    return Formats[0];
+    return *FormatNamed(RulesOf(mode).exportFormat);
 }
 
 bool IsRead(const Format &format) {

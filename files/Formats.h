@@ -18,14 +18,12 @@ using Encoder = std::vector<unsigned char> (*)(const FilePicture &picture);
 constexpr unsigned ModeBit(PictureMode mode) {
     return 1u << static_cast<unsigned>(mode);
 }
-constexpr unsigned AllModes =
-    ModeBit(PictureMode::Hires) | ModeBit(PictureMode::AFLI) | ModeBit(PictureMode::Multicolour);
+constexpr unsigned AllModes = (1u << NoOfModes) - 1;
 
 struct Format {
     const char *name;       ///< the converter's --format name
     const char *extensions; ///< read by these, ";" between; written with the first
     unsigned modes;         ///< the modes it holds, a ModeBit each
-    unsigned exportModes;   ///< the modes whose "Export C64" writes it
     Decoder decode;         ///< null when it is not read as a picture file (the program is read as a .prg)
     Encoder encode;         ///< null when it is not written from a file picture
     bool packed;            ///< kept packed as Allegro packs files
@@ -44,7 +42,7 @@ std::string WrittenExtension(const Format &format);
 const Format *FormatOfExtension(const std::string &extension);
 /// The row of that --format name that can be written, or null.
 const Format *FormatNamed(const std::string &name);
-/// The format "Export C64" writes in the mode.
+/// The format "Export C64bmp" writes in the mode.
 const Format &ExportFormat(PictureMode mode);
 /// Whether a format is read (decoded or imported) or written (encoded or from the preview).
 bool IsRead(const Format &format);

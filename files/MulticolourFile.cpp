@@ -89,7 +89,7 @@ std::vector<unsigned char> MulticolourFileStream(const FilePicture &picture,
     bytes[1] = static_cast<unsigned char>(layout.loadAddress >> 8);
     const PixelColumns pixels = {&picture.pixels[0][0], FieldSizeY};
     for (int c = 0; c < CellCount; c++) {
-        const CellBytes cell = EncodeMCCell(pixels, picture.background, c);
+        const CellBytes cell = EncodeMCCell(pixels, SourcesOf(picture), c);
         std::copy(cell.bitmap, cell.bitmap + ChrSizeY, &bytes[Offset(layout, layout.bitmap) + c * ChrSizeY]);
         bytes[Offset(layout, layout.screen) + c] = cell.colours[0];
         bytes[Offset(layout, layout.colourRAM) + c] = cell.colourRAM;

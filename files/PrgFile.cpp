@@ -68,9 +68,10 @@ void DecodeBlock(const unsigned char *block, const BlockLayout &layout, FilePict
 
 std::vector<CellBytes> EncodeCells(const FilePicture &picture, bool afli) {
     const PixelColumns pixels = {&picture.pixels[0][0], FieldSizeY};
+    const ColourSources sources = SourcesOf(picture);
     std::vector<CellBytes> cells(NoOfChr);
     for (int c = 0; c < NoOfChr; c++)
-        cells[c] = afli ? EncodeAFLICell(pixels, c, picture.fliCol) : EncodeHiresCell(pixels, c);
+        cells[c] = afli ? EncodeAFLICell(pixels, sources, c) : EncodeHiresCell(pixels, sources, c);
     return cells;
 }
 

@@ -18,7 +18,7 @@ int PixelOffset(int x, int y) {
 
 std::vector<unsigned char> PxbStream(const FilePicture &picture) {
     std::vector<unsigned char> bytes = PixelStream(picture);
-    if (picture.mode == PictureMode::Multicolour) {
+    if (RulesOf(picture.mode).background == BackgroundKind::Picture) {
         bytes.insert(bytes.end(), MulticolourTag, MulticolourTag + sizeof MulticolourTag);
         bytes.push_back(1);
         bytes.push_back(picture.background);

@@ -33,8 +33,8 @@ void PutText(std::vector<unsigned char> &bytes, const std::string &text, int len
 
 // The page's modes, B, drawing colours and whether it is unsaved.
 void PutPageFields(std::vector<unsigned char> &bytes, const PictureState &page) {
-    bytes.push_back(page.picture.mode == PictureMode::AFLI);
-    bytes.push_back(page.picture.mode == PictureMode::Multicolour);
+    bytes.push_back(RulesOf(page.picture.mode).afliFlag);
+    bytes.push_back(RulesOf(page.picture.mode).wideFlag);
     bytes.push_back(page.picture.background);
     bytes.push_back(page.drawCol1);
     bytes.push_back(page.drawCol2);
@@ -64,9 +64,9 @@ struct Trailer {
     // The page's modes, B, drawing colours and unsaved flag.
     FileStatus PageFields(PictureState &page) {
         if (!Has(PageFieldsSize)) return FileTooShort;
-        const bool afli = Take(1) != 0, multicolour = Take(1) != 0;
-        if (afli && multicolour) return FileNotRecovery; // a picture has one mode
-        page.picture.mode = ModeOf(afli, multicolour);
+        const bool afli = Take(1) != 0, wide = Take(1) != 0;
+        if (afli && wide) return FileNotRecovery; // a picture has one mode
+        page.picture.mode = ModeStoredAs(afli, wide);
         page.picture.background = Take(1) & 15;
         page.drawCol1 = Take(1) & 15;
         page.drawCol2 = Take(1) & 15;

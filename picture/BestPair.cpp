@@ -138,7 +138,7 @@ std::vector<Pair> ChoosePairs(const Colours &colours, const UnitSet &units) {
         for (int x0 = 0; x0 < FieldSizeX; x0 += ChrSizeX)
             if (!units[UnitOf(x0, y0)])
                 pairs.push_back({0, 0});
-            else if (IsAFLI() && x0 < FLIstripWidth)
+            else if (x0 < Rules().stripWidth)
                 pairs.push_back(StripPair(x0));
             else
                 pairs.push_back(BestPairOf(colours, x0, y0, rows));

@@ -6,20 +6,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int MCRoom = 3; // a multicolour cell shows three colours of its own besides B
-
-// Room of a hires cell or an AFLI slice counted with n colours: one colour more while it has one; the FLI
-// strip, counted 0, takes none of its own.
-signed char TwoColourRoom(int n) {
-    return static_cast<signed char>(BreaksRule(n) ? BrokenRule : (n == 1 ? 1 : 0));
-}
-
-signed char MulticolourRoom(int c) {
-    if (BreaksRule(ClashCnt[c * 8])) return BrokenRule;
-    unsigned char free[16];
-    return static_cast<signed char>(MCRoom - FreeColours(SelChrPosX(c), SelChrPosY(c), free));
-}
-
 // Adds n pixels of a colour at a place to the report, merged with an entry of the same colour and place.
 void Add(UnitReport &report, unsigned char colour, Place place, int n) {
     for (int i = 0; i < report.count; i++)
@@ -30,25 +16,36 @@ void Add(UnitReport &report, unsigned char colour, Place place, int n) {
     report.colours[report.count++] = {colour, place, n};
 }
 
-// Hires and AFLI, after the unit's conversion: a 1-bit shows the slots' first colour (ink), a 0-bit the
-// second (paper); a colour that is neither has no place. Pixels count as the C64 shows them (the FLI strip
-// in its strip colour).
-void InspectTwoColourUnit(UnitReport &report, int x0, int y0, int rows) {
-    for (int y = y0; y < y0 + rows; y++) {
-        const int r = y % ChrSizeY, k = IsAFLI() ? r : 0;
-        for (int b = 0; b < ChrSizeX; b++) {
-            const unsigned char colour = ShownColour(x0 + b, BmpPixel(x0 + b, y)) & 15;
-            const bool ink = ConvChr[0][r][0] & pow2[b];
-            Add(report, colour, ink ? Place::Ink : (colour == ConvChr[1][8][k] ? Place::Paper : Place::Lost),
-                1);
-        }
-    }
+// Units of a cell row and of a cell column.
+int UnitsAcross() {
+    return FieldSizeX / Rules().unitColumns;
+}
+} // namespace
+
+signed char TwoColourRoom(int c, int k) {
+    const int n = ClashCnt[c * 8 + k];
+    return static_cast<signed char>(BreaksRule(n) ? BrokenRule : (n == 1 ? 1 : 0));
 }
 
-// Multicolour: each wide pixel's bit pair names its place, which holds B, a screen nybble or the colour RAM.
-void InspectMulticolourCell(UnitReport &report, int c) {
-    const CellBytes bytes = EncodeMCCell(EditorPixels(), BackgroundCol, c);
-    report.clash = ConvertMCChr(c);
+signed char MulticolourRoom(int c, int) {
+    if (BreaksRule(ClashCnt[c * 8])) return BrokenRule;
+    unsigned char free[16];
+    return static_cast<signed char>(Rules().ownColours - FreeColours(SelChrPosX(c), SelChrPosY(c), free));
+}
+
+void InspectTwoColourUnit(UnitReport &report, int x, int y, const UnitColours &unit) {
+    const int x0 = x - x % ChrSizeX, y0 = y - y % Rules().unitRows;
+    for (int r = 0; r < Rules().unitRows; r++)
+        for (int b = 0; b < ChrSizeX; b++) {
+            const unsigned char colour = ShownColour(x0 + b, BmpPixel(x0 + b, y0 + r)) & 15;
+            const bool ink = unit.inkRows[r] & pow2[b];
+            Add(report, colour, ink ? Place::Ink : (colour == unit.paper ? Place::Paper : Place::Lost), 1);
+        }
+}
+
+void InspectMulticolourCell(UnitReport &report, int x, int y, const UnitColours &) {
+    const int c = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+    const CellBytes bytes = EncodeMCCell(EditorPixels(), EditorSources(), c);
     const unsigned char held[4] = {BackgroundCol, static_cast<unsigned char>(bytes.colours[0] >> 4),
                                    static_cast<unsigned char>(bytes.colours[0] & 15), bytes.colourRAM};
     Add(report, BackgroundCol, Place::Background, 0); // B is the cell's even where no pixel shows it
@@ -57,30 +54,26 @@ void InspectMulticolourCell(UnitReport &report, int c) {
         for (int k = 0; k < 4; k++) { // wide pixel 0 in bits 7-6
             const int pair = bytes.bitmap[r] >> (6 - 2 * k) & 3;
             const unsigned char colour = BmpPixel(x0 + 2 * k, y0 + r) & 15;
-            const Place place = colour == held[pair]
-                                    ? static_cast<Place>(static_cast<int>(Place::Background) + pair)
-                                    : Place::Lost;
+            const Place place = colour == held[pair] ? Rules().places[pair] : Place::Lost;
             Add(report, colour, place, 1);
         }
 }
-} // namespace
 
 int UnitCount() {
-    return NoOfChrX * NoOfChrY * (IsAFLI() ? ChrSizeY : 1);
+    return UnitsAcross() * (FieldSizeY / UnitRows());
 }
 
 int UnitOf(int x, int y) {
-    const int column = x / ChrSizeX;
-    return IsAFLI() ? y * NoOfChrX + column : (y / ChrSizeY) * NoOfChrX + column;
+    return y / UnitRows() * UnitsAcross() + x / Rules().unitColumns;
 }
 
 void UnitCentre(int u, int &x, int &y) {
-    x = u % NoOfChrX * ChrSizeX + ChrSizeX / 2;
-    y = IsAFLI() ? u / NoOfChrX : u / NoOfChrX * ChrSizeY + ChrSizeY / 2;
+    x = u % UnitsAcross() * Rules().unitColumns + Rules().unitColumns / 2;
+    y = u / UnitsAcross() * UnitRows() + UnitRows() / 2;
 }
 
 int UnitRows() {
-    return IsAFLI() ? 1 : ChrSizeY;
+    return Rules().unitRows;
 }
 
 UnitSet AllUnits() {
@@ -128,12 +121,7 @@ void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1) 
         for (int column = x0 / ChrSizeX; column <= x1 / ChrSizeX; column++) {
             const int c = column + row * NoOfChrX;
             ConvertCell(c);
-            if (IsMulticolour()) {
-                rooms[c * 8] = MulticolourRoom(c);
-                continue;
-            }
-            for (int r = 0; r < (IsAFLI() ? ChrSizeY : 1); r++)
-                rooms[c * 8 + r] = TwoColourRoom(ClashCnt[c * 8 + r]);
+            for (int k = 0; k < ChrSizeY / UnitRows(); k++) rooms[c * 8 + k] = Rules().room(c, k);
         }
 }
 
@@ -154,17 +142,10 @@ UnitReport InspectUnit(int x, int y) {
     UnitReport report{};
     report.column = x / ChrSizeX;
     report.row = y / ChrSizeY;
-    report.line = IsAFLI() ? y % ChrSizeY : -1;
-    const int c = report.column + report.row * NoOfChrX, x0 = report.column * ChrSizeX;
-    if (IsMulticolour()) {
-        InspectMulticolourCell(report, c);
-    } else if (IsAFLI()) {
-        report.clash = BreaksRule(ConvertSlice(x0, y));
-        InspectTwoColourUnit(report, x0, y, 1);
-    } else {
-        report.clash = BreaksRule(ConvertChr(c));
-        InspectTwoColourUnit(report, x0, SelChrPosY(c), ChrSizeY);
-    }
+    report.line = UnitRows() == 1 ? y % ChrSizeY : -1;
+    const UnitColours unit = Rules().unitColours(x, y);
+    report.clash = BreaksRule(unit.counted);
+    Rules().inspect(report, x, y, unit);
     // in the order of the encoding: by place, then by colour
     std::sort(report.colours, report.colours + report.count, [](const UnitColour &a, const UnitColour &b) {
         return a.place != b.place ? a.place < b.place : a.colour < b.colour;

@@ -1,4 +1,4 @@
-// The colour budget of the picture's units (cells; in AFLI mode 8 x 1 slices): how many colours each may
+// The colour budget of the picture's units (cells, or 8 x 1 slices): how many colours each may
 // still take, which ones break the rule, and what a unit holds and where the C64 keeps each colour.
 #pragma once
 
@@ -37,17 +37,6 @@ void WorkOutRooms(signed char rooms[NoOfUnits], int x0, int y0, int x1, int y1);
 /// before it (step -1), wrapping round; from -1 starts at the picture's first or last unit. -1 for none.
 int NextClashUnit(int from, int step);
 
-/// Where the C64 keeps a colour of a unit; Lost for a colour it has no room for.
-enum class Place : unsigned char {
-    Ink,        ///< hires, AFLI: the 1-bits, the screen byte's high nybble
-    Paper,      ///< hires, AFLI: the 0-bits, the low nybble
-    Background, ///< multicolour: bits 00, $D021
-    ScreenHigh, ///< multicolour: bits 01, the screen byte's high nybble
-    ScreenLow,  ///< multicolour: bits 10, its low nybble
-    ColourRAM,  ///< multicolour: bits 11, colour RAM
-    Lost        ///< no place: the unit breaks the rule
-};
-
 /// One colour of a unit: its pixels (wide pixels in multicolour mode) and its place.
 struct UnitColour {
     unsigned char colour;
@@ -64,5 +53,16 @@ struct UnitReport {
     UnitColour colours[17];
 };
 
-/// Inspects the unit holding picture pixel (x, y) as the exporters encode it.
+/// Inspects the unit holding picture pixel (x, y) as the exporters encode it; changes nothing.
 UnitReport InspectUnit(int x, int y);
+
+/// The rooms of the modes' units (unit k of cell c, its counts fresh): a two-colour unit's 1 or 0 (the FLI
+/// strip 0), a multicolour cell's 0 to 3; BrokenRule for one that breaks the rule.
+signed char TwoColourRoom(int c, int k);
+signed char MulticolourRoom(int c, int k);
+/// The inspections of the modes' units: in a two-colour unit a 1-bit shows the ink, a 0-bit the paper, and
+/// a colour that is neither has no place (pixels count as the C64 shows them, the FLI strip in its strip
+/// colour); in a multicolour cell each wide pixel's bit pair names its place, B, a screen nybble or the
+/// colour RAM.
+void InspectTwoColourUnit(UnitReport &report, int x, int y, const UnitColours &unit);
+void InspectMulticolourCell(UnitReport &report, int x, int y, const UnitColours &unit);

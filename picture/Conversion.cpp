@@ -2,7 +2,6 @@
 
 #include "picture/Picture.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -11,7 +10,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a cell column is read 
 namespace {
 constexpr int NoOfChr = NoOfChrX * NoOfChrY; // 1000 cells
 constexpr uint64_t EachByte = 0x0101010101010101;
-using Slots = unsigned char[16][9][8]; ///< [slot][row][0] masks, [slot][8][row] colours, as ConvChr
+using Slots = unsigned char[16][9][8]; ///< [slot][row][0] masks, [slot][8][row] colours
 
 // A scanned cell: for each colour present, row r's mask in byte r (bit 7 the leftmost pixel), and the set
 // of colours present (bit j for colour j).
@@ -101,16 +100,38 @@ void AFLISlots(const PixelColumns &pixels, int c, const unsigned char stripCols[
         counts[r] = static_cast<unsigned char>(FillSliceSlots(cell, slots, x0, r, stripCols));
 }
 
-// The FLI strip colours the editor shows.
-std::array<unsigned char, 3> EditorStripColours() {
-    return {FLIbugCol1, FLIbugCol2, FLIbugCol3};
-}
-
 // The cell's bitmap bytes: the masks of slot 0, whose colour the 1-bits take.
 void TakeBitmap(const Slots &slots, unsigned char bitmap[8]) {
     for (int r = 0; r < ChrSizeY; r++) bitmap[r] = slots[0][r][0];
 }
+
+// A two-colour unit of `rows` pixel rows from row r0 (colours kept as pixel row k's) counted with n colours.
+UnitColours TwoColourUnit(const Slots &slots, int n, int r0, int rows, int k) {
+    UnitColours unit{static_cast<unsigned char>(n), slots[0][8][k], slots[1][8][k], {}};
+    for (int r = 0; r < rows; r++) unit.inkRows[r] = slots[0][r0 + r][0];
+    return unit;
+}
+
+// Multicolour: whether cell c of the editor's picture breaks the rule: more than three free colours, or a
+// wide pixel whose two pixels differ.
+bool MulticolourClash(int c) {
+    const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
+    unsigned char free[16];
+    bool clash = FreeColours(x0, y0, free) > 3;
+    for (int x = x0; x < x0 + ChrSizeX; x += 2)
+        for (int y = y0; y < y0 + ChrSizeY; y++) clash = clash || BmpPixel(x, y) != BmpPixel(x + 1, y);
+    return clash;
+}
+
+// The cell of picture pixel (x, y).
+int CellOf(int x, int y) {
+    return x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+}
 } // namespace
+
+ColourSources EditorSources() {
+    return {BackgroundCol, {FLIbugCol1, FLIbugCol2, FLIbugCol3}};
+}
 
 PixelColumns EditorPixels() {
     return {BmpData, BmpColumnSize};
@@ -132,28 +153,38 @@ int FreeColours(int cellX, int cellY, unsigned char free[16]) {
     return FreeColours(EditorPixels(), BackgroundCol, cellX, cellY, free);
 }
 
-int ConvertChr(int c) {
-    if (c < 0 || c >= NoOfChr) return 0;
-    const int n = HiresSlots(EditorPixels(), c, ConvChr);
-    ClashCnt[c * 8] = static_cast<unsigned char>(n);
-    ColorMap[c * 8] = ColourByte(ConvChr, 0);
-    return n;
+UnitColours HiresUnitColours(int x, int y) {
+    Slots slots;
+    const int n = HiresSlots(EditorPixels(), CellOf(x, y), slots);
+    return TwoColourUnit(slots, n, 0, ChrSizeY, 0);
 }
 
-int ConvertSlice(int x, int y) {
-    if (x < 0 || y < 0 || x >= FieldSizeX || y >= FieldSizeY) return 0;
-    const int x0 = x - x % ChrSizeX;
-    const int r = y % ChrSizeY;
-    return FillSliceSlots(ScanCell(EditorPixels(), x0, y - r), ConvChr, x0, r, EditorStripColours().data());
+UnitColours SliceColours(int x, int y) {
+    Slots slots;
+    const int x0 = x - x % ChrSizeX, r = y % ChrSizeY;
+    const int n = FillSliceSlots(ScanCell(EditorPixels(), x0, y - r), slots, x0, r, EditorSources().strip);
+    return TwoColourUnit(slots, n, r, 1, r);
 }
 
-void ConvertAFLIchr(int c) {
-    if (c < 0 || c >= NoOfChr) return;
-    AFLISlots(EditorPixels(), c, EditorStripColours().data(), ConvChr, &ClashCnt[c * 8]);
-    for (int r = 0; r < ChrSizeY; r++) ColorMap[c * 8 + r] = ColourByte(ConvChr, r);
+UnitColours MulticolourUnitColours(int x, int y) {
+    return {static_cast<unsigned char>(MulticolourClash(CellOf(x, y)) ? 3 : 1), 0, 0, {}};
 }
 
-CellBytes EncodeHiresCell(const PixelColumns &pixels, int c) {
+void CountHiresCell(int c, unsigned char counts[8]) {
+    Slots slots;
+    counts[0] = static_cast<unsigned char>(HiresSlots(EditorPixels(), c, slots));
+}
+
+void CountAFLICell(int c, unsigned char counts[8]) {
+    Slots slots;
+    AFLISlots(EditorPixels(), c, EditorSources().strip, slots, counts);
+}
+
+void CountMulticolourCell(int c, unsigned char counts[8]) {
+    counts[0] = MulticolourClash(c) ? 3 : 1;
+}
+
+CellBytes EncodeHiresCell(const PixelColumns &pixels, const ColourSources &, int c) {
     Slots slots;
     HiresSlots(pixels, c, slots);
     CellBytes bytes{};
@@ -162,20 +193,20 @@ CellBytes EncodeHiresCell(const PixelColumns &pixels, int c) {
     return bytes;
 }
 
-CellBytes EncodeAFLICell(const PixelColumns &pixels, int c, const unsigned char stripCols[3]) {
+CellBytes EncodeAFLICell(const PixelColumns &pixels, const ColourSources &sources, int c) {
     Slots slots;
     unsigned char counts[8];
-    AFLISlots(pixels, c, stripCols, slots, counts);
+    AFLISlots(pixels, c, sources.strip, slots, counts);
     CellBytes bytes{};
     TakeBitmap(slots, bytes.bitmap);
     for (int r = 0; r < ChrSizeY; r++) bytes.colours[r] = ColourByte(slots, r);
     return bytes;
 }
 
-CellBytes EncodeMCCell(const PixelColumns &pixels, unsigned char background, int c) {
+CellBytes EncodeMCCell(const PixelColumns &pixels, const ColourSources &sources, int c) {
     const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
     unsigned char free[16];
-    const int count = FreeColours(pixels, background, x0, y0, free);
+    const int count = FreeColours(pixels, sources.background, x0, y0, free);
     unsigned char pairOf[16] = {}; // bit pair of each colour; B and absent colours 00
     for (int i = 0; i < count; i++) pairOf[free[i]] = static_cast<unsigned char>(i < 3 ? i + 1 : 3);
     CellBytes bytes{};
@@ -188,29 +219,12 @@ CellBytes EncodeMCCell(const PixelColumns &pixels, unsigned char background, int
     return bytes;
 }
 
-bool ConvertMCChr(int c) {
-    if (c < 0 || c >= NoOfChr) return false;
-    const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
-    unsigned char free[16];
-    bool clash = FreeColours(x0, y0, free) > 3;
-    for (int x = x0; x < x0 + ChrSizeX; x += 2)
-        for (int y = y0; y < y0 + ChrSizeY; y++) clash = clash || BmpPixel(x, y) != BmpPixel(x + 1, y);
-    ClashCnt[c * 8] = clash ? 3 : 1;
-    return clash;
-}
-
 bool CountedClash(int x, int y) {
-    const int cell = x / ChrSizeX + (y / ChrSizeY) * NoOfChrX;
-    return BreaksRule(ClashCnt[cell * 8 + (IsAFLI() ? y % ChrSizeY : 0)]);
+    return BreaksRule(ClashCnt[CellOf(x, y) * 8 + UnitEntry(y)]);
 }
 
 void ConvertCell(int c) {
-    if (IsMulticolour())
-        ConvertMCChr(c);
-    else if (IsAFLI())
-        ConvertAFLIchr(c);
-    else
-        ConvertChr(c);
+    if (c >= 0 && c < NoOfChr) Rules().countCell(c, &ClashCnt[c * 8]);
 }
 
 void DetectClashes() {

@@ -2,6 +2,8 @@
 // cells as values for the file writers.
 #pragma once
 
+#include "picture/Modes.h"
+
 /// A picture's pixels as the cell encoders read them: column-major, the colour index of pixel (x, y) at
 /// columns[x * columnSize + y].
 struct PixelColumns {
@@ -21,31 +23,36 @@ struct CellBytes {
 
 /// The editor's picture as pixel columns.
 PixelColumns EditorPixels();
+/// The editor's B and FLI strip colours.
+ColourSources EditorSources();
 /// Hires cell c of the pixels: two colours, the 1-bits' in the colour byte's high nybble, the 0-bits' in the
 /// low one, the lower colour first; a cell all in the colour of the picture's top-left pixel is 0-bits
 /// only, a cell of one other colour 1-bits with that colour in both nybbles.
-CellBytes EncodeHiresCell(const PixelColumns &pixels, int c);
+CellBytes EncodeHiresCell(const PixelColumns &pixels, const ColourSources &sources, int c);
 /// AFLI cell c of the pixels, slice by slice as a hires cell's rows; in the FLI strip the 1-bits are
 /// colour 15 and the 0-bits the strip colour of the column.
-CellBytes EncodeAFLICell(const PixelColumns &pixels, int c, const unsigned char stripCols[3]);
+CellBytes EncodeAFLICell(const PixelColumns &pixels, const ColourSources &sources, int c);
 /// Multicolour cell c of the pixels over the background: its free colours in ascending order take the bit
 /// pairs 01, 10 and 11 (a fourth or later one 11 too), the background 00; wide pixel 0 of a row in bits
 /// 7-6. The screen byte holds the colours of 01 (high nybble) and 10, the colour-RAM byte that of 11;
 /// unused slots hold colour 0.
-CellBytes EncodeMCCell(const PixelColumns &pixels, unsigned char background, int c);
+CellBytes EncodeMCCell(const PixelColumns &pixels, const ColourSources &sources, int c);
 
-/// Converts cell c (normal mode); returns the number of distinct colours in it.
-int ConvertChr(int c);
-/// Converts the slice holding pixel (x, y) (AFLI mode); returns its colours, 0 in the FLI strip.
-int ConvertSlice(int x, int y);
-/// Converts the eight slices of cell c (AFLI mode).
-void ConvertAFLIchr(int c);
-/// Multicolour: whether cell c breaks the rule: more than three free colours, or a wide pixel whose two
-/// pixels differ; its count (3 for a clash, else 1) goes to the clash counts.
-bool ConvertMCChr(int c);
-/// Converts cell c by the picture's mode, refreshing its colour counts.
+/// The editor's hires cell holding pixel (x, y): its colours counted and its two lowest as ink and paper.
+UnitColours HiresUnitColours(int x, int y);
+/// The editor's AFLI slice holding pixel (x, y): the same; in the FLI strip 0 colours, 15 and the strip's.
+UnitColours SliceColours(int x, int y);
+/// The editor's multicolour cell holding pixel (x, y): counted 3 when it breaks the rule (more than three
+/// free colours, or a wide pixel whose two pixels differ), else 1.
+UnitColours MulticolourUnitColours(int x, int y);
+/// The clash counts of the editor's cell c in each mode: a hires cell's, an AFLI cell's eight slices', a
+/// multicolour cell's.
+void CountHiresCell(int c, unsigned char counts[8]);
+void CountAFLICell(int c, unsigned char counts[8]);
+void CountMulticolourCell(int c, unsigned char counts[8]);
+/// Clash detection of cell c under the mode's rule: refreshes its clash counts.
 void ConvertCell(int c);
-/// Converts every cell, refreshing all colour counts.
+/// Clash detection of every cell, refreshing all clash counts.
 void DetectClashes();
 /// Whether a unit counted with this many colours breaks the rule (a multicolour cell that does counts 3).
 inline bool BreaksRule(int count) {

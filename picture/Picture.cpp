@@ -4,9 +4,6 @@
 
 unsigned char BmpData[BmpColumns * BmpColumnSize];
 unsigned char ClashCnt[1040 * 8];
-unsigned char ColorMap[1024 * 8];
-unsigned char ConvChr[16][9][8];
-unsigned char C64bmp[8192];
 unsigned char CopyBuffer[64];
 const unsigned char pow2[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 
@@ -23,7 +20,6 @@ unsigned char SelCol = 0;
 unsigned char FLIbugCol1 = 0;
 unsigned char FLIbugCol2 = 0;
 unsigned char FLIbugCol3 = 0;
-PictureMode Mode = PictureMode::Hires;
 unsigned char BackgroundCol = 0;
 char ExeCaption[100];
 int ClashTestMode = 4;
@@ -36,19 +32,10 @@ void InitBmp() {
     for (int x = 0; x < BmpColumns; x++) {
         for (int y = 0; y < BmpColumnSize; y++) {
             const bool visible = x < FieldSizeX && y < FieldSizeY;
-            BmpPixel(x, y) = visible || (IsAFLI() && x < FLIstripWidth) ? NewPictureColour(x) : 0;
+            BmpPixel(x, y) = visible || x < Rules().stripWidth ? NewPictureColour(x) : 0;
         }
     }
     std::memset(ClashCnt, 0, sizeof ClashCnt);
-}
-
-void SetPictureMode(PictureMode mode) {
-    Mode = mode;
-}
-
-PictureMode ModeOf(bool afli, bool multicolour) {
-    if (afli) return PictureMode::AFLI;
-    return multicolour ? PictureMode::Multicolour : PictureMode::Hires;
 }
 
 int SelChrPosX(int c) {

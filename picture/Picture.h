@@ -1,6 +1,8 @@
 // The picture and everything kept about it: fixed-size global arrays shared by the whole editor.
 #pragma once
 
+#include "picture/Modes.h"
+
 #include <atomic>
 
 constexpr int ChrSizeX = 8;                     ///< cell width in pixels
@@ -16,20 +18,8 @@ constexpr int FLIstripWidth = 24;  ///< AFLI: columns 0..23 cannot be coloured f
 
 extern unsigned char BmpData[BmpColumns * BmpColumnSize]; ///< colour index of pixel (x, y) at x * 208 + y
 extern unsigned char ClashCnt[1040 * 8]; ///< colours counted per cell (element 0) or slice (element r)
-extern unsigned char ColorMap[1024 * 8]; ///< C64 colour byte per cell (element 0) or slice (element r)
-extern unsigned char ConvChr[16][9][8];  ///< conversion scratch: [slot][row][0] masks, [slot][8][row] colours
-extern unsigned char C64bmp[8192];       ///< C64 bitmap memory image, 8000 bytes used
 extern unsigned char CopyBuffer[64];     ///< one cell's colour indices for cell copy and paste
 extern const unsigned char pow2[8];      ///< bit of pixel x mod 8 in a bitmap byte: bit 7 is the leftmost
-
-/// How the C64 shows the picture: the colour rule and the pixels' width.
-enum class PictureMode : unsigned char {
-    Hires,      ///< two colours a cell
-    AFLI,       ///< two colours a slice (8 x 1), the FLI strip left of column 24
-    Multicolour ///< wide pixels, three colours a cell besides the background colour B
-};
-
-extern PictureMode Mode; ///< the picture's mode, changed only by SetPictureMode
 
 extern int C64Palette[16];                   ///< screen colour 0xRRGGBB of each colour index
 extern const unsigned char DefaultBorderCol; ///< border colour of a new or imported picture
@@ -49,25 +39,15 @@ extern int ActChar;   ///< cell index under the pointer (last one over the editi
 extern int ActChrBuf; ///< ActChar at the previous tick
 extern int ActLine;   ///< pixel row in the active cell under the pointer (its AFLI slice)
 
-/// Whether two colours are allowed per 8x1 slice instead of per cell.
-inline bool IsAFLI() {
-    return Mode == PictureMode::AFLI;
-}
-
-/// Whether pixels are wide and a cell shows B and three colours of its own.
-inline bool IsMulticolour() {
-    return Mode == PictureMode::Multicolour;
-}
-
 /// Colour index of picture pixel (x, y); the array is column-major.
 inline unsigned char &BmpPixel(int x, int y) {
     return BmpData[x * BmpColumnSize + y];
 }
 
-/// The colour index the C64 shows for index k at column x: in AFLI mode the FLI strip shows its strip
-/// colours, except for colour 15.
+/// The colour index the C64 shows for index k at column x: the FLI strip shows its strip colours, except
+/// for colour 15.
 inline unsigned char ShownColour(int x, unsigned char k) {
-    if (!IsAFLI() || x >= FLIstripWidth || k == 15) return k;
+    if (x >= Rules().stripWidth || k == 15) return k;
     if (x <= 7) return FLIbugCol1;
     if (x <= 15) return FLIbugCol2;
     return FLIbugCol3;
@@ -78,14 +58,24 @@ inline int WideX(int x) {
     return x & ~1;
 }
 
-/// Columns of a picture pixel: 2 in multicolour mode (a wide pixel), else 1.
+/// Columns of a picture pixel: 2 for a wide pixel, else 1.
 inline int PixelWidth() {
-    return IsMulticolour() ? 2 : 1;
+    return Rules().pixelWidth;
 }
 
-/// The colour of a visible pixel of column x in a new picture: drawing colour 2, in the AFLI FLI strip 15.
+/// The left column of the pixel holding column x (0 or more).
+inline int PixelStart(int x) {
+    return x & -PixelWidth();
+}
+
+/// The colour of a visible pixel of column x in a new picture with this paper: the FLI strip's pixels are 15.
+inline unsigned char NewPixelColour(int x, unsigned char paper) {
+    return x < Rules().stripWidth ? 15 : paper;
+}
+
+/// The colour of a visible pixel of column x in a new picture: drawing colour 2, in the FLI strip 15.
 inline unsigned char NewPictureColour(int x) {
-    return IsAFLI() && x < FLIstripWidth ? 15 : DrawCol2.load();
+    return NewPixelColour(x, DrawCol2.load());
 }
 
 /// Gives the pixel whose left column is x, both columns of a wide pixel in multicolour mode, the colour.
@@ -93,17 +83,13 @@ inline void PaintWhole(int x, int y, unsigned char colour) {
     for (int i = 0; i < PixelWidth(); i++) BmpPixel(x + i, y) = colour;
 }
 
-/// The colour index pixel (x, y) counts as: in multicolour mode its wide pixel's, which is the left
-/// pixel's (the C64 shows a bit pair as one colour), else its own.
+/// The colour index pixel (x, y) counts as: a wide pixel's is its left pixel's (the C64 shows a bit pair as
+/// one colour).
 inline unsigned char PixelColour(int x, int y) {
-    return BmpPixel(IsMulticolour() ? WideX(x) : x, y);
+    return BmpPixel(PixelStart(x), y);
 }
 
-/// Switches the picture's mode; no pixel changes.
-void SetPictureMode(PictureMode mode);
-/// The mode of two stored flags (the configuration's, a file's): AFLI wins, as the modes exclude each other.
-PictureMode ModeOf(bool afli, bool multicolour);
-/// Clears the picture to drawing colour 2 (the FLI strip to 15 in AFLI mode) and the clash counts to 0.
+/// Clears the picture to drawing colour 2 (the FLI strip to 15) and the clash counts to 0.
 void InitBmp();
 /// x of the left column of cell c.
 int SelChrPosX(int c);

@@ -11,17 +11,17 @@
 bool PaintingWithRight = false;
 
 namespace {
-// True when a unit just converted with n colours can take the colour: pixel row k's slots hold them.
-bool SlotsAdmit(int n, int k, unsigned char colour) {
-    return n <= 1 || (n == 2 && (colour == ConvChr[0][8][k] || colour == ConvChr[1][8][k]));
+// True when a two-colour unit can take the colour: it has one colour, or two and this is one of them.
+bool Admits(const UnitColours &unit, unsigned char colour) {
+    return unit.counted <= 1 || (unit.counted == 2 && (colour == unit.ink || colour == unit.paper));
 }
 
-// REUSE: one of the two lowest colours of the unit just converted (pixel row k's slots). The left button
-// gets the lower one and the right button the higher, swapped when the unit already shows drawing colour
-// 1 as its higher colour or drawing colour 2 as its lower one.
-unsigned char ReusedColour(int k) {
-    const unsigned char lower = ConvChr[0][8][k];
-    const unsigned char higher = ConvChr[1][8][k];
+// REUSE: one of the two lowest colours of the unit. The left button gets the lower one and the right button
+// the higher, swapped when the unit already shows drawing colour 1 as its higher colour or drawing colour 2
+// as its lower one.
+unsigned char ReusedColour(const UnitColours &unit) {
+    const unsigned char lower = unit.ink;
+    const unsigned char higher = unit.paper;
     const bool right = PaintingWithRight;
     const bool swapped = higher == DrawCol1 || lower == DrawCol2;
     return right != swapped ? higher : lower;
@@ -56,19 +56,12 @@ void Recount(CellCount &cell, int from, int to, int n) {
     cell.present |= 1u << to;
 }
 
-// CarefulPixel of a hires pixel in a batch: the cell's counts give what converting it would (its count of
-// colours and colour byte, kept as the conversion keeps them, with the state before the pixel) and follow
-// every pixel it changes.
+// CarefulPixel of a hires pixel in a batch: the cell's counts tell what converting it would, and follow every
+// pixel it changes.
 void CountedPixel(int x, int y, unsigned char old, unsigned char colour) {
-    const int c = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
-    CellCount &cell = BatchCount(c);
-    const unsigned present = cell.present;
-    const int n = __builtin_popcount(present);
-    const int lowest = __builtin_ctz(present);
-    const int second = n > 1 ? __builtin_ctz(present & (present - 1)) : lowest;
-    ClashCnt[c * 8] = static_cast<unsigned char>(n);
-    ColorMap[c * 8] = static_cast<unsigned char>(lowest << 4 | second);
-    const bool allowed = n <= 1 || (n == 2 && (present >> colour & 1));
+    CellCount &cell = BatchCount(x / ChrSizeX + y / ChrSizeY * NoOfChrX);
+    const int n = __builtin_popcount(cell.present);
+    const bool allowed = n <= 1 || (n == 2 && (cell.present >> colour & 1));
     if (!allowed && ClashTestMode == 2) return;
     if (!allowed && ClashTestMode == 4) {
         Recount(cell, old & 15, colour, cell.pixels[old & 15]);
@@ -108,8 +101,56 @@ void SetWideColour(int x, int y, unsigned char old, unsigned char colour, const 
     SetBlkCol(cellX, cellY, givingWay, colour);
 }
 
-// Multicolour: paints the wide pixel whose left pixel is (x, y), both its pixels, under the clash mode.
+// Paints pixel (x, y) of a two-colour unit with the given colours under the clash mode; SET replaces the
+// colour painted over throughout the unit.
+void PaintTwoColourPixel(int x, int y, unsigned char colour, const UnitColours &unit,
+                         void (*replace)(const int &, const int &, const unsigned char &, const unsigned char &)) {
+    if (!Admits(unit, colour)) {
+        switch (ClashTestMode) {
+        case 2:
+            return;
+        case 3:
+            colour = ReusedColour(unit);
+            break;
+        case 4:
+            replace(x, y, BmpPixel(x, y), colour);
+            break;
+        }
+    }
+    BmpPixel(x, y) = colour;
+}
+
+// Replaces colour `from` by `to` in rows y .. y + rows - 1 of the eight columns from cellX; in multicolour
+// mode by wide pixels, both pixels of each.
+void ReplaceColour(int cellX, int y, int rows, int from, int to) {
+    const int width = PixelWidth();
+    for (int x = cellX; x < cellX + ChrSizeX; x += width)
+        for (int row = y; row < y + rows; row++)
+            if (BmpPixel(x, row) == from) PaintWhole(x, row, static_cast<unsigned char>(to & 15));
+}
+} // namespace
+
+void CarefulPixel(const int &x, const int &y, unsigned char colour) {
+    if (x < 0 || y < 0 || x >= FieldSizeX || y >= FieldSizeY) return;
+    Rules().paint(x, y, colour & 15); // a C64 colour is a nybble
+}
+
+void PaintCellPixel(int x, int y, unsigned char colour) {
+    const unsigned char old = BmpPixel(x, y);
+    if (old == colour) return;
+    if (batching && ClashTestMode != 3) {
+        CountedPixel(x, y, old, colour);
+        return;
+    }
+    PaintTwoColourPixel(x, y, colour, HiresUnitColours(x, y), SETchrBlk);
+}
+
+void PaintSlicePixel(int x, int y, unsigned char colour) {
+    if (BmpPixel(x, y) != colour) PaintTwoColourPixel(x, y, colour, SliceColours(x, y), SETchrSlice);
+}
+
 void PaintWidePixel(int x, int y, unsigned char colour) {
+    x = WideX(x);
     const unsigned char old = BmpPixel(x, y);
     if (old == colour && BmpPixel(x + 1, y) == colour) return;
     if (!CanIpaintMC(x, y, colour)) {
@@ -129,61 +170,11 @@ void PaintWidePixel(int x, int y, unsigned char colour) {
     BmpPixel(x, y) = BmpPixel(x + 1, y) = colour;
 }
 
-// Replaces colour `from` by `to` in rows y .. y + rows - 1 of the eight columns from cellX; in multicolour
-// mode by wide pixels, both pixels of each.
-void ReplaceColour(int cellX, int y, int rows, int from, int to) {
-    const int width = PixelWidth();
-    for (int x = cellX; x < cellX + ChrSizeX; x += width)
-        for (int row = y; row < y + rows; row++)
-            if (BmpPixel(x, row) == from) PaintWhole(x, row, static_cast<unsigned char>(to & 15));
-}
-} // namespace
-
-void CarefulPixel(const int &x, const int &y, unsigned char colour) {
-    if (x < 0 || y < 0 || x >= FieldSizeX || y >= FieldSizeY) return;
-    colour &= 15; // a C64 colour is a nybble
-    if (IsMulticolour()) {
-        PaintWidePixel(WideX(x), y, colour);
-        return;
-    }
-    const unsigned char old = BmpPixel(x, y);
-    if (old == colour) return;
-    if (batching && !IsAFLI() && ClashTestMode != 3) {
-        CountedPixel(x, y, old, colour);
-        return;
-    }
-    const bool allowed = IsAFLI() ? CanIpaintSlice(x, y, colour) : CanIpaintBlk(x, y, colour);
-    if (!allowed) {
-        switch (ClashTestMode) {
-        case 2:
-            return;
-        case 3:
-            colour = ReusedColour(IsAFLI() ? y % ChrSizeY : 0);
-            break;
-        case 4:
-            if (IsAFLI())
-                SETchrSlice(x, y, old, colour);
-            else
-                SETchrBlk(x, y, old, colour);
-            break;
-        }
-    }
-    BmpPixel(x, y) = colour;
-}
-
 bool CanIpaintMC(int x, int y, unsigned char colour) {
     if (colour == BackgroundCol) return true;
     unsigned char free[16];
     const int count = FreeColours(x - x % ChrSizeX, y - y % ChrSizeY, free);
     return count <= 2 || (count == 3 && std::find(free, free + 3, colour) != free + 3);
-}
-
-bool CanIpaintBlk(const int &x, const int &y, const unsigned char &colour) {
-    return SlotsAdmit(ConvertChr(x / ChrSizeX + (y / ChrSizeY) * NoOfChrX), 0, colour);
-}
-
-bool CanIpaintSlice(const int &x, const int &y, const unsigned char &colour) {
-    return SlotsAdmit(ConvertSlice(x, y), y % ChrSizeY, colour);
 }
 
 void SETchrBlk(const int &x, const int &y, const unsigned char &oldColour, const unsigned char &newColour) {

@@ -7,12 +7,15 @@ extern bool
 /// Multicolour: true when the cell of pixel (x, y) can take the colour: it is B, the cell has at most two
 /// free colours, or it is one of exactly three.
 bool CanIpaintMC(int x, int y, unsigned char colour);
-/// Paints pixel (x, y) with a colour as the clash mode allows; in multicolour mode the whole wide pixel.
+/// Paints pixel (x, y) with a colour as the mode's rule and the clash mode allow; a wide pixel whole.
 void CarefulPixel(const int &x, const int &y, unsigned char colour);
-/// True when the cell of pixel (x, y) can take the colour.
-bool CanIpaintBlk(const int &x, const int &y, const unsigned char &colour);
-/// True when the slice of pixel (x, y) can take the colour.
-bool CanIpaintSlice(const int &x, const int &y, const unsigned char &colour);
+/// The paint rules of the modes, for pixel (x, y) inside the picture and a colour 0-15: hires, two colours a
+/// cell; AFLI, two a slice; multicolour, B and three a cell, both pixels of the wide pixel holding (x, y).
+/// DENY leaves a colour the unit cannot take unpainted, REUSE paints one the unit has instead, SET lets it
+/// replace a colour of the unit.
+void PaintCellPixel(int x, int y, unsigned char colour);
+void PaintSlicePixel(int x, int y, unsigned char colour);
+void PaintWidePixel(int x, int y, unsigned char colour);
 /// Replaces one colour by another throughout the cell of pixel (x, y).
 void SETchrBlk(const int &x, const int &y, const unsigned char &oldColour, const unsigned char &newColour);
 /// Replaces one colour by another throughout the slice of pixel (x, y).

@@ -39,16 +39,17 @@ int WideColour(BITMAP *bitmap, int x, int y) {
     return mean;
 }
 
-// Writes the nearest palette colour of every raster pixel (in multicolour mode of every wide pixel) of the
+// Writes the nearest palette colour of every raster pixel (of every wide pixel: the mean of its two) of the
 // chosen units through the given plotter, column by column.
 void PlotRaster(BITMAP *bitmap, void (*plot)(const int &, const int &, unsigned char), const UnitSet &units) {
-    for (int x = 0; x < FieldSizeX; x += IsMulticolour() ? 2 : 1)
+    const bool wide = PixelWidth() == 2;
+    for (int x = 0; x < FieldSizeX; x += PixelWidth())
         for (int y = 0; y < FieldSizeY; y++) {
             if (!units[UnitOf(x, y)]) continue;
             const unsigned char colour =
-                NearestPaletteColour(IsMulticolour() ? WideColour(bitmap, x, y) : RasterColour(bitmap, x, y));
+                NearestPaletteColour(wide ? WideColour(bitmap, x, y) : RasterColour(bitmap, x, y));
             plot(x, y, colour);
-            if (IsMulticolour() && plot == PlainPixel) plot(x + 1, y, colour);
+            if (wide && plot == PlainPixel) plot(x + 1, y, colour);
         }
 }
 
@@ -120,17 +121,12 @@ Dither ImportDither() {
 void ConvImage(BITMAP *image, const UnitSet &units, int background) {
     if (ImportMethod == 0)
         ConvBackBMP(image, units);
-    else if (IsMulticolour())
-        ConvBestMulticolour(image, ImportDither(), background, units);
     else
-        ConvBestPair(image, ImportDither(), units);
+        Rules().bestConversion(image, ImportDither(), background, units);
 }
 
 void FitUnits(const UnitSet &units) {
     BITMAP *shown = ShownRaster();
-    if (IsMulticolour())
-        ConvBestMulticolour(shown, ImportDither(), BackgroundCol, units);
-    else
-        ConvBestPair(shown, ImportDither(), units);
+    Rules().bestConversion(shown, ImportDither(), BackgroundCol, units);
     destroy_bitmap(shown);
 }

@@ -37,7 +37,8 @@ int ChooseColour(unsigned char colour) {
 
 int ChangeCol() {
     StopDispatcher();
-    if (IsMulticolour() && Held(KB_ALT_FLAG) && Held(KB_SHIFT_FLAG)) { // multicolour: B, not an undo step
+    const bool shared = Rules().background == BackgroundKind::Picture;
+    if (shared && Held(KB_ALT_FLAG) && Held(KB_SHIFT_FLAG)) { // the picture's B, not an undo step
         BackgroundCol = SelCol & 15;
         DetectClashes();
         GridDrawer(GridCol);
@@ -145,7 +146,7 @@ int PickColor1() {
 
 void SetBlockCol(unsigned char colour) {
     const int cx = SelChrPosX(ActChar), cy = SelChrPosY(ActChar);
-    if (IsAFLI() && cx < FLIstripWidth) {
+    if (cx < Rules().stripWidth) {
         // the strip shows one chosen colour per cell column
         if (cx <= 7)
             FLIbugCol1 = colour;

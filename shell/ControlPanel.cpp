@@ -202,17 +202,23 @@ int my_button_proc(int msg, DIALOG *d, int c) {
     return reinterpret_cast<Command>(d->dp3)();
 }
 
-void AFLIbuttonCol() {
-    for (const auto &[entry, on] : {std::pair<int, bool>{AFLIEntry, IsAFLI()}, {MCEntry, IsMulticolour()}}) {
+void ModeButtonColours() {
+    for (const auto &[entry, mode] : ModeButtons) {
+        const bool on = mode == Mode;
         DIALOG &button = Pixolithdialog[entry];
         button.fg = on ? 0xf0f0f0 : 0x404040; // greyed while the mode is off
         button.bg = on ? 0x808080 : 0x000000;
     }
 }
 
+void ShowModeButtons() {
+    ModeButtonColours();
+    for (const ModeButton &button : ModeButtons) object_message(&Pixolithdialog[button.entry], MSG_DRAW, 0);
+}
+
 void MarkBackgroundButton(const DIALOG *d) {
     const bool palette = d >= &Pixolithdialog[PalButtEntry] && d < &Pixolithdialog[PalButtEntry + 16];
-    if (!palette || !IsMulticolour() || d->d1 != BackgroundCol) return;
+    if (!palette || Rules().background != BackgroundKind::Picture || d->d1 != BackgroundCol) return;
     // a white dot framed in black shows on every colour
     rectfill(gui_get_screen(), d->x + 3, d->y + 3, d->x + 8, d->y + 8, 0x000000);
     rectfill(gui_get_screen(), d->x + 4, d->y + 4, d->x + 7, d->y + 7, 0xFFFFFF);
@@ -220,7 +226,7 @@ void MarkBackgroundButton(const DIALOG *d) {
 
 void RedrawBackgroundMark() {
     static int marked = -1; // the palette button marked as B, -1 for none
-    const int now = IsMulticolour() ? BackgroundCol : -1;
+    const int now = Rules().background == BackgroundKind::Picture ? BackgroundCol : -1;
     if (now == marked) return;
     for (int button : {marked, now})
         if (button >= 0) object_message(&Pixolithdialog[PalButtEntry + button], MSG_DRAW, 0);

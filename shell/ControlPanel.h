@@ -1,6 +1,8 @@
 // The control panel: one Allegro dialog of buttons, sliders and keyboard objects.
 #pragma once
 
+#include "picture/Modes.h"
+
 #include <allegro.h>
 
 // Entries of the control panel that the layout and the commands address by number.
@@ -16,6 +18,13 @@ constexpr int AFLIEntry = 33;         ///< the AFLI toggle
 constexpr int ImportEntry = 34;       ///< the import-method toggle
 constexpr int MCEntry = 35;           ///< the multicolour toggle
 
+/// A mode toggle of the panel: its entry and the mode it switches to.
+struct ModeButton {
+    int entry;
+    PictureMode mode;
+};
+constexpr ModeButton ModeButtons[] = {{AFLIEntry, PictureMode::AFLI}, {MCEntry, PictureMode::Multicolour}};
+
 extern DIALOG Pixolithdialog[];      ///< the control panel
 extern DIALOG_PLAYER *player;        ///< the running control panel
 extern const char *shortButtName[8]; ///< menu captions of the compact layout
@@ -25,8 +34,10 @@ extern int RButt;                    ///< mouse button seen by the buttons: 1 ri
 int KeyCommandProc(int msg, DIALOG *d, int c);
 /// Procedure of every button: records the mouse button, then runs the button's command when clicked.
 int my_button_proc(int msg, DIALOG *d, int c);
-/// Colours the AFLI and multicolour buttons for the current mode (without redrawing them).
-void AFLIbuttonCol();
+/// Colours the mode toggles for the current mode (without redrawing them).
+void ModeButtonColours();
+/// Colours the mode toggles for the current mode and redraws them.
+void ShowModeButtons();
 /// Gives each palette button its colour from the palette.
 void PalButtColours();
 /// Multicolour: marks the palette button of B, when d is that button, with a small dot (its drawing does).

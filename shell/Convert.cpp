@@ -344,7 +344,8 @@ void StartEditor() {
 int Convert(const Settings &settings, std::ostream &err) {
     if (!settings.force && FileExists(settings.output))
         return FileError(err, "write", settings.output, Exists);
-    SetPictureMode(ModeOf(settings.afli, settings.multicolour));
+    const PictureMode mode = ModeStoredAs(settings.afli, settings.multicolour);
+    SetPictureMode(mode);
     BackgroundCol = settings.background == NotGiven ? 0 : static_cast<unsigned char>(settings.background);
     Override(ClashTestMode, settings.clash);
     if (settings.palette) {
@@ -363,8 +364,8 @@ int Convert(const Settings &settings, std::ostream &err) {
     }
     const FileStatus read = LoadPictureFile(settings.input);
     if (read != FileOk) return FileError(err, "read", settings.input, FileStatusText(read));
-    if (settings.multicolour)
-        SetPictureMode(PictureMode::Multicolour); // the result is multicolour, whatever the input was
+    if (RulesOf(mode).untoldAs != mode)
+        SetPictureMode(mode); // a mode the input cannot tell is the result's, whatever the input was
     if (settings.border != NotGiven) BorderCol = static_cast<unsigned char>(settings.border);
     ReplaceExisting = settings.force; // checked again at the rename: a file made meanwhile is kept too
     const FileStatus written = Write(*KindOf(settings), settings);

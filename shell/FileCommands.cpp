@@ -273,9 +273,7 @@ bool LoadFile(const char *chosen) {
     else
         MarkUnsaved(); // an image converted is in no file yet
     NoteLoad(before);
-    AFLIbuttonCol(); // a multicolour file switches the mode
-    object_message(&Pixolithdialog[AFLIEntry], MSG_DRAW, 0);
-    object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
+    ShowModeButtons(); // a multicolour file switches the mode
     ShowFileName();
     return true;
 }

@@ -21,7 +21,7 @@ constexpr int SelectionTool = 5; // DrawMode of the selection
 
 // "12 cells", "1 slice": units counted by the mode's name for them.
 std::string UnitsText(int n) {
-    return std::to_string(n) + (IsAFLI() ? " slice" : " cell") + (n == 1 ? "" : "s");
+    return std::to_string(n) + " " + Rules().unitName + (n == 1 ? "" : "s");
 }
 
 // The picture changed in the pointed units: the colour counts, the view and the preview follow.

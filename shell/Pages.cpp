@@ -34,11 +34,8 @@ void ClearSparePage() {
     static PictureState current; // 64 KB: not on the stack
     TakeState(current);
     SparePage = current;
-    for (auto &column : SparePage.picture.pixels)
-        for (unsigned char &pixel : column) pixel = current.drawCol2; // as Clear Picture fills it
-    if (IsAFLI())
-        for (int x = 0; x < FLIstripWidth; x++)
-            for (unsigned char &pixel : SparePage.picture.pixels[x]) pixel = 15;
+    for (int x = 0; x < FieldSizeX; x++) // as Clear Picture fills it
+        for (unsigned char &pixel : SparePage.picture.pixels[x]) pixel = NewPixelColour(x, current.drawCol2);
     SparePage.picture.caption.clear();
     SparePage.path.clear();
     SparePage.saved = true;

@@ -91,16 +91,9 @@ int ToggleBriGrid() {
 
 void SwitchPictureMode(PictureMode mode) {
     SetPictureMode(mode);
-    AFLIbuttonCol();
-    object_message(&Pixolithdialog[AFLIEntry], MSG_DRAW, 0);
-    object_message(&Pixolithdialog[MCEntry], MSG_DRAW, 0);
+    ShowModeButtons();
     DetectClashes(); // the marks follow the rule in force
     DispSelCol();
-}
-
-const char *ModeNotice(PictureMode mode) {
-    static const char *const names[] = {"Hires mode", "AFLI mode", "Multicolour mode"};
-    return names[static_cast<int>(mode)];
 }
 
 namespace {
@@ -108,7 +101,7 @@ namespace {
 int ToggleMode(PictureMode mode) {
     StopDispatcher();
     SwitchPictureMode(Mode == mode ? PictureMode::Hires : mode);
-    ShowNotice(ModeNotice(Mode));
+    ShowNotice(Rules().notice);
     ViewAndTexts(true);
     PrevDrawer();
     SetTimer();

@@ -14,7 +14,6 @@ int ToggleBriGrid();
 /// Switches the picture's mode and shows it: the mode toggles, the clash marks of its rule, B's swatch.
 void SwitchPictureMode(PictureMode mode);
 /// What a mode toggle says on the notice line it switched to: "Hires mode", "AFLI mode", "Multicolour mode".
-const char *ModeNotice(PictureMode mode);
 /// Two colours per cell, or per 8x1 slice with the FLI strip (AFLI); AFLI on leaves multicolour mode.
 int ToggleAFLImode();
 /// Multicolour mode on or off (m): wide pixels, three colours a cell besides B; on, it leaves AFLI mode.

@@ -203,8 +203,8 @@ static void ReadPath(const char *key, char *buffer) {
 
 void ReadConfig() {
     GridMode = ReadSetting("gridmode", 1, 0, 2);
-    SetPictureMode(ModeOf(ReadSetting("AFLImode", 0, INT32_MIN, INT32_MAX) != 0,
-                          ReadSetting("multicolour", 0, INT32_MIN, INT32_MAX) != 0));
+    SetPictureMode(ModeStoredAs(ReadSetting("AFLImode", 0, INT32_MIN, INT32_MAX) != 0,
+                                ReadSetting("multicolour", 0, INT32_MIN, INT32_MAX) != 0));
     BackgroundCol = static_cast<unsigned char>(ReadSetting("background", 0, 0, 15));
     ClashTestMode = ReadSetting("clashtestmode", 4, 0, 4);
     EnableBriGrid = ReadSetting("enablebrigrid", 1, 0, 1);
@@ -233,8 +233,8 @@ FileStatus WriteConfig(const char *path) {
         SetConfigValue(text, "settings", key, std::to_string(value));
     };
     setting("gridmode", GridMode);
-    setting("AFLImode", IsAFLI() ? 1 : 0);
-    setting("multicolour", IsMulticolour() ? 1 : 0);
+    setting("AFLImode", Rules().afliFlag ? 1 : 0);
+    setting("multicolour", Rules().wideFlag ? 1 : 0);
     setting("background", BackgroundCol);
     setting("clashtestmode", ClashTestMode);
     setting("enablebrigrid", EnableBriGrid);

@@ -103,17 +103,12 @@ void DrawAt(PanelPlace place, int colour, int background, const std::string &tex
                   text.c_str());
 }
 
-std::string WashLegend(PictureMode mode) {
-    return mode == PictureMode::Multicolour ? "red clash, yellow +1, green +2, blue +3"
-                                            : "red clash, yellow +1, green +2";
-}
-
 void FollowWashLegend() {
     static int shown = -2; // the mode whose legend shows, -1 while the wash is off
     const int now = BudgetWash ? static_cast<int>(Mode) : -1;
     if (now == shown) return;
     shown = now;
-    const std::string text = BudgetWash ? WashLegend(Mode) : "";
+    const std::string text = BudgetWash ? Rules().washLegend : "";
     DrawAt(AtWashLegend, TextCol, text.empty() ? GUIbgColor : StatusBGCol, text);
 }
 
@@ -140,7 +135,8 @@ void DispSelCol() {
     const unsigned char colours[4] = {DrawCol1, DrawCol2, BorderCol, BackgroundCol};
     // B while multicolour mode is on; its palette button is marked
     static bool backgroundShown = false; // the B line to wipe once multicolour mode is left
-    const int shown = IsMulticolour() ? 4 : 3;
+    const bool shared = Rules().background == BackgroundKind::Picture;
+    const int shown = shared ? 4 : 3;
     for (int i = 0; i < 4; i++) {
         const PanelPlace text = PanelPlace(AtColourText + i), swatch = PanelPlace(AtSwatch + i);
         if (i >= shown) {
@@ -158,12 +154,12 @@ void DispSelCol() {
         DrawAt(text, TextCol, StatusBGCol, line);
         DrawAt(swatch, 0, C64Palette[colours[i]], " ");
     }
-    backgroundShown = IsMulticolour();
+    backgroundShown = shared;
     RedrawBackgroundMark();
 }
 
 void SettingDispl() {
-    const char *const texts[5] = {ImportTxt[ImportMethod], CRTtext[CRTmode], GridTxt[IsAFLI() * 4 + GridMode],
+    const char *const texts[5] = {ImportTxt[ImportMethod], CRTtext[CRTmode], GridTxt[Rules().gridTexts + GridMode],
                                   ClashTxt[ClashTestMode], EnableBriGrid ? "ON " : "OFF"};
     for (int t = 0; t < 5; t++) DrawAt(PanelPlace(AtStateText + t), TextCol, 0, texts[t]);
 }

@@ -20,7 +20,6 @@ extern const char *ImportTxt[4]; ///< names of the import methods
 /// the place in the background colour.
 void DrawAt(PanelPlace place, int colour, int background, const std::string &text);
 /// What the budget wash's tints mean in a mode: red, yellow, green and, in multicolour mode, blue.
-std::string WashLegend(PictureMode mode);
 /// Redraws the wash's legend when what it says changed: the legend while the wash is on, nothing when off.
 /// Called by every dispatcher tick.
 void FollowWashLegend();

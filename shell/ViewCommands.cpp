@@ -98,11 +98,6 @@ void EdgeKey(int &edge, int edgeValue, int &origin, int originValue) {
         origin = originValue;
 }
 
-// A selection edge moves by a pixel, in multicolour mode by a wide pixel.
-int PixelStep() {
-    return IsMulticolour() ? 2 : 1;
-}
-
 // The arrow keys: with Ctrl the selection's start edge moves one pixel (a wide one across), with Alt its end
 // edge, staying within 0..field; otherwise the view scrolls one cell, up to the origin limit of the field.
 void ArrowKey(int &startEdge, int &endEdge, int &origin, int step, int field, int viewSize) {
@@ -159,10 +154,10 @@ void NavigationKey(int key) {
         EdgeKey(SelectionEndY, FieldSizeY - 1, GridInPosY, FieldSizeY - GridSizeY / MagnifyFactor);
         break;
     case KEY_LEFT:
-        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, -PixelStep(), FieldSizeX, GridSizeX);
+        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, -PixelWidth(), FieldSizeX, GridSizeX);
         break;
     case KEY_RIGHT:
-        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, PixelStep(), FieldSizeX, GridSizeX);
+        ArrowKey(SelectionStartX, SelectionEndX, GridInPosX, PixelWidth(), FieldSizeX, GridSizeX);
         break;
     case KEY_UP:
         ArrowKey(SelectionStartY, SelectionEndY, GridInPosY, -1, FieldSizeY, GridSizeY);

@@ -50,11 +50,10 @@ template <class From> void Rearrange(int across, int down, From from) {
     ClipBoardSizeY = down;
 }
 
-// The brush's top left picture pixel when its middle lands on (x, y): in multicolour mode the middle
-// column and the point are both the left pixels of their wide pixels.
+// The brush's top left picture pixel when its middle lands on (x, y): with wide pixels the middle column and
+// the point are both the left pixels of their wide pixels.
 void BrushCorner(int x, int y, int &left, int &top) {
-    const int middle = ClipBoardSizeX / 2;
-    left = IsMulticolour() ? WideX(x) - WideX(middle) : x - middle;
+    left = PixelStart(x) - PixelStart(ClipBoardSizeX / 2);
     top = y - ClipBoardSizeY / 2;
 }
 } // namespace

@@ -186,7 +186,7 @@ void SelectionPreview(int withClipboard) {
 void SetSelectionEnd(int x, int y) {
     SelectionEndX = x;
     SelectionEndY = y;
-    if (!IsMulticolour()) return;
+    if (PixelWidth() == 1) return;
     const bool backwards = WideX(SelectionEndX) < WideX(SelectionStartX);
     SelectionStartX = backwards ? SelectionStartX | 1 : WideX(SelectionStartX); // x | 1: the right pixel
     SelectionEndX = backwards ? WideX(SelectionEndX) : SelectionEndX | 1;

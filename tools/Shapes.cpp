@@ -79,9 +79,9 @@ template <class Primitive> void DrawWidePixels(Primitive primitive) {
 }
 
 // The canvas route: the primitive draws the shape into the true-size rendering in the shape's screen colour,
-// and the rendering replaces the picture. In multicolour mode only the wide pixels drawn change.
+// and the rendering replaces the picture. With wide pixels only the wide pixels drawn change.
 template <class Primitive> void DrawOnCanvas(Primitive primitive) {
-    if (IsMulticolour()) {
+    if (PixelWidth() == 2) {
         DrawWidePixels(primitive);
         return;
     }
@@ -176,7 +176,7 @@ void FillWidePixels(int x, int y, unsigned char colour) {
 void FillFrom(int x, int y, unsigned char colour) {
     if (x < 0 || y < 0 || x >= FieldSizeX || y >= FieldSizeY) return;
     const unsigned char zoom = RenderTrueSize();
-    if (IsMulticolour()) {
+    if (PixelWidth() == 2) {
         FillWidePixels(x, y, colour);
     } else {
         floodfill(Preview, x, y, C64Palette[colour]);

@@ -24,10 +24,10 @@ struct Mirror {
 };
 Mirror Active; ///< the mirror of the drawing under way; the drawing thread's own
 
-// The vertical axis as the mode needs it: a wide pixel is mirrored whole, so in multicolour mode the axis
-// lies after the right pixel of a pair.
+// The vertical axis as the mode needs it: a wide pixel is mirrored whole, so the axis lies after the right
+// pixel of a pair.
 int ColumnAxis() {
-    return IsMulticolour() ? SymmetryAxisX | 1 : SymmetryAxisX.load();
+    return SymmetryAxisX | (PixelWidth() - 1);
 }
 } // namespace
 
@@ -61,7 +61,7 @@ std::vector<std::pair<int, int>> SymmetricPoints(int x, int y) {
 }
 
 void SetSymmetryAxes(int x, int y) {
-    SymmetryAxisX = IsMulticolour() ? x | 1 : x;
+    SymmetryAxisX = x | (PixelWidth() - 1);
     SymmetryAxisY = y;
 }
 
