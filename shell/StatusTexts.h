@@ -12,7 +12,7 @@ extern int TBCol;                ///< tool-bar background
 extern int TBFGCol;              ///< icons of tools and settings not chosen
 extern int TBSelCol;             ///< icon of the chosen tool, and the mark of the second dither colour
 extern const char *CRTtext[4];   ///< names of the television modes
-extern const char *GridTxt[7];   ///< names of the grid modes, IsAFLI() * 4 + GridMode
+extern const char *GridTxt[7];   ///< names of the grid modes, from the mode's first one on
 extern const char *ClashTxt[5];  ///< names of the clash modes
 extern const char *ImportTxt[4]; ///< names of the import methods
 

@@ -239,7 +239,7 @@ int main(int argc, char **argv) {
         const Screen source = SourceScreen(image);
         if (p == 0) firstScreens.push_back(source);
         for (int m = 0; m < NoOfMethods; m++) {
-            SetPictureMode(ModeOf(false, Methods[m].multicolour));
+            SetPictureMode(ModeStoredAs(false, Methods[m].multicolour));
             BackgroundCol = MCimportB; // not the B the last best conversion found
             Methods[m].convert(image);
             const Screen shown = ShownScreen();

@@ -242,7 +242,7 @@ TEST_F(BestPair, TheFLIStripDrawsFromLightGreyAndTheStripColour) {
     FLIbugCol3 = 15;
     for (const Case &c : cases) {
         SCOPED_TRACE("AFLI " + std::to_string(c.afli) + ", x " + std::to_string(c.x));
-        SetPictureMode(ModeOf(c.afli, false));
+        SetPictureMode(ModeStoredAs(c.afli, false));
         FillSource(C64Palette[0]);
         putpixel(source, c.x, 5, c.colour);
         ConvBestPair(source, Dither::None);

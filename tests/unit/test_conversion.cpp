@@ -26,13 +26,11 @@ class Conversion : public ::testing::Test {
         FLIbugCol2 = saved[3];
         FLIbugCol3 = saved[4];
     }
-    // A picture of colour 0 (the FLI strip 15 in AFLI mode) with scratch and results full of rubbish.
+    // A picture of colour 0 (the FLI strip 15 in AFLI mode) with clash counts full of rubbish.
     void StartPicture(int afli) {
         SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
         InitBmp();
-        std::memset(ConvChr, 0xAA, sizeof ConvChr);
         std::memset(ClashCnt, 0xAA, sizeof ClashCnt);
-        std::memset(ColorMap, 0xAA, sizeof ColorMap);
     }
     std::array<unsigned char, 5> saved{};
 };
@@ -128,25 +126,17 @@ TEST_F(Conversion, CellsAndSlicesGiveMasksColourBytesAndCounts) {
         const int x0 = SelChrPosX(c.cell);
         const int y0 = SelChrPosY(c.cell);
         PaintCell(x0, y0, c.rows);
-        if (c.afli) {
-            for (int r = 0; r < 8; r++) EXPECT_EQ(ConvertSlice(x0 + r, y0 + r), c.counts[r]) << "row " << r;
-            ConvertAFLIchr(c.cell);
-            for (int r = 0; r < 8; r++) {
-                EXPECT_EQ(ConvChr[0][r][0], c.masks[r]) << "row " << r;
-                EXPECT_EQ(ColorMap[c.cell * 8 + r], c.bytes[r]) << "row " << r;
-                EXPECT_EQ(ClashCnt[c.cell * 8 + r], c.counts[r]) << "row " << r;
-                EXPECT_EQ(ConvChr[0][8][r] * 16 + ConvChr[1][8][r], c.bytes[r]) << "row " << r;
-            }
-        } else {
-            EXPECT_EQ(ConvertChr(c.cell), c.counts[0]);
-            EXPECT_EQ(ClashCnt[c.cell * 8], c.counts[0]);
-            EXPECT_EQ(ColorMap[c.cell * 8], c.bytes[0]);
-            EXPECT_EQ(ConvChr[0][8][0] * 16 + ConvChr[1][8][0], c.bytes[0]);
-            for (int r = 0; r < 8; r++) {
-                EXPECT_EQ(ConvChr[0][r][0], c.masks[r]) << "row " << r;
-                if (c.counts[0] == 1)
-                    EXPECT_EQ(ConvChr[1][r][0], 0) << "second slot of a single colour, row " << r;
-            }
+        ConvertCell(c.cell);
+        const CellBytes bytes = Rules().encodeCell(EditorPixels(), EditorSources(), c.cell);
+        for (int r = 0; r < 8; r++) {
+            const int k = c.afli ? r : 0; // the unit's entry: the cell's, or the slice's
+            const UnitColours unit = Rules().unitColours(x0 + r, y0 + r);
+            EXPECT_EQ(unit.counted, c.counts[k]) << "row " << r;
+            EXPECT_EQ(unit.ink * 16 + unit.paper, c.bytes[k]) << "row " << r;
+            EXPECT_EQ(unit.inkRows[r - k], c.masks[r]) << "row " << r;
+            EXPECT_EQ(ClashCnt[c.cell * 8 + k], c.counts[k]) << "row " << r;
+            EXPECT_EQ(bytes.colours[k], c.bytes[k]) << "row " << r;
+            EXPECT_EQ(bytes.bitmap[r], c.masks[r]) << "row " << r;
         }
     }
 }
@@ -216,27 +206,19 @@ TEST_F(Conversion, RandomCellsMatchAColourByColourScan) {
         unsigned char masks[16][8], colours[16];
         for (int c = 0; c < 1000; c++) {
             const int x0 = SelChrPosX(c), y0 = SelChrPosY(c);
-            if (afli) {
-                ConvertAFLIchr(c);
-                for (int r = 0; r < 8; r++) {
-                    if (x0 < 24) continue;
-                    const int n = PlainSlots(x0, y0, r, 1, masks, colours);
-                    ASSERT_EQ(ClashCnt[c * 8 + r], n) << "cell " << c << " row " << r;
-                    for (int s = 0; s < n; s++) {
-                        ASSERT_EQ(ConvChr[s][r][0], masks[s][r])
-                            << "cell " << c << " row " << r << " slot " << s;
-                        ASSERT_EQ(ConvChr[s][8][r], colours[s])
-                            << "cell " << c << " row " << r << " slot " << s;
-                    }
-                }
-            } else {
-                const int n = PlainSlots(x0, y0, 0, 8, masks, colours);
-                ASSERT_EQ(ConvertChr(c), n) << "cell " << c;
-                for (int s = 0; s < n; s++) {
-                    ASSERT_EQ(ConvChr[s][8][0], colours[s]) << "cell " << c << " slot " << s;
-                    for (int r = 0; r < 8; r++)
-                        if (n > 1) ASSERT_EQ(ConvChr[s][r][0], masks[s][r]) << "cell " << c << " slot " << s;
-                }
+            ConvertCell(c);
+            const int rows = afli ? 1 : 8;
+            for (int r0 = 0; r0 < 8; r0 += rows) {
+                if (afli && x0 < 24) continue;
+                SCOPED_TRACE("cell " + std::to_string(c) + " row " + std::to_string(r0));
+                const int n = PlainSlots(x0, y0, r0, rows, masks, colours);
+                const UnitColours unit = Rules().unitColours(x0, y0 + r0);
+                ASSERT_EQ(ClashCnt[c * 8 + r0 / rows], n);
+                ASSERT_EQ(unit.counted, n);
+                ASSERT_EQ(unit.ink, colours[0]);
+                ASSERT_EQ(unit.paper, colours[n > 1 ? 1 : 0]);
+                for (int r = 0; r < rows; r++)
+                    if (n > 1) ASSERT_EQ(unit.inkRows[r], masks[0][r0 + r]);
             }
         }
     }
@@ -246,27 +228,18 @@ TEST_F(Conversion, OutOfRangeValuesNeverReachTheTables) {
     StartPicture(0);
     for (int b = 0; b < 8; b++)
         for (int r = 0; r < 8; r++) BmpPixel(8 + b, r) = b < 4 ? 0x13 : 0xF9; // read as colours 3 and 9
-    EXPECT_EQ(ConvertChr(1), 2);
-    EXPECT_EQ(ColorMap[8], 0x39);
-    EXPECT_EQ(ConvChr[0][0][0], 0xF0);
+    const UnitColours cell = HiresUnitColours(8, 0);
+    EXPECT_EQ(cell.counted, 2);
+    EXPECT_EQ(cell.ink * 16 + cell.paper, 0x39);
+    EXPECT_EQ(cell.inkRows[0], 0xF0);
 
     StartPicture(1);
     FLIbugCol1 = 0x2E; // only the nybble reaches the colour byte
-    ConvertAFLIchr(0);
-    EXPECT_EQ(ColorMap[0], 0xFE);
+    EXPECT_EQ(EncodeAFLICell(EditorPixels(), EditorSources(), 0).colours[0], 0xFE);
 
-    // Cells and pixels outside the picture convert nothing.
+    // Cells outside the picture count nothing.
     StartPicture(0);
-    unsigned char scratch[sizeof ConvChr];
-    std::memcpy(scratch, ConvChr, sizeof ConvChr);
-    EXPECT_EQ(ConvertChr(-1), 0);
-    EXPECT_EQ(ConvertChr(1000), 0);
-    ConvertAFLIchr(-1);
-    ConvertAFLIchr(1040);
-    const int outside[][2] = {{-1, 0}, {0, -1}, {320, 0}, {0, 200}, {-8, 5}};
-    for (const auto &p : outside) EXPECT_EQ(ConvertSlice(p[0], p[1]), 0) << p[0] << "," << p[1];
-    EXPECT_EQ(std::memcmp(scratch, ConvChr, sizeof ConvChr), 0);
+    for (const int c : {-1, 1000, 1040}) ConvertCell(c);
     for (unsigned char count : ClashCnt) ASSERT_EQ(count, 0xAA);
-    for (unsigned char colours : ColorMap) ASSERT_EQ(colours, 0xAA);
 }
 } // namespace

@@ -212,7 +212,7 @@ class ConvertTest : public ::testing::Test {
 
     // Loads the input as "Load Picture" does under the settings.
     void LoadAsTheEditor(const std::string &input, const Settings &settings) {
-        SetPictureMode(ModeOf(settings.afli, settings.multicolour));
+        SetPictureMode(ModeStoredAs(settings.afli, settings.multicolour));
         BackgroundCol = settings.background;
         ClashTestMode = settings.clash;
         std::copy(builtIn, builtIn + 16, C64Palette);
@@ -451,7 +451,7 @@ TEST_F(ConvertTest, APlainPngHoldsEachPixelsPaletteColour) {
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->w, FieldSizeX);
         EXPECT_EQ(back->h, FieldSizeY);
-        SetPictureMode(ModeOf(afli, false));
+        SetPictureMode(ModeStoredAs(afli, false));
         int differing = 0;
         for (int x = 0; x < FieldSizeX; x++)
             for (int y = 0; y < FieldSizeY; y++)
@@ -641,7 +641,7 @@ TEST_F(ConvertTest, EachImportMethodGivesTheConvertersPicture) {
         ASSERT_EQ(converted.size(), static_cast<size_t>(PxbSize + (c.multicolour ? 6 : 0)));
 
         InitBmp();
-        SetPictureMode(ModeOf(c.afli, c.multicolour));
+        SetPictureMode(ModeStoredAs(c.afli, c.multicolour));
         BackgroundCol = 5;
         ImportBackground = c.background;
         ClashTestMode = 4;

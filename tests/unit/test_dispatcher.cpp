@@ -731,7 +731,7 @@ TEST_F(DispatcherTest, CtrlDragStartingOffThePictureTakesItsOwnUndoStep) {
                           {"on the preview", 0, [] { PointAtPreview(40, 40); }}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.start);
-        SetPictureMode(ModeOf(c.afli, false));
+        SetPictureMode(ModeStoredAs(c.afli, false));
         ClearPicture();
         key_shifts = KB_CTRL_FLAG;
         PointAtPixel(82, 41); // an earlier drag that stored its step

@@ -80,8 +80,8 @@ std::unique_ptr<FilePicture> Blank() {
 // only its two lowest colours: the lowest stays, every other colour shows as the second lowest. The FLI
 // strip shows colour 15 and its strip colours.
 unsigned char KeptColour(int x, int y) {
-    if (IsAFLI() && x < FLIstripWidth) return ShownColour(x, BmpPixel(x, y));
-    const int x0 = x - x % 8, y0 = IsAFLI() ? y : y - y % 8, rows = IsAFLI() ? 1 : 8;
+    if ((Mode == PictureMode::AFLI) && x < FLIstripWidth) return ShownColour(x, BmpPixel(x, y));
+    const int x0 = x - x % 8, y0 = (Mode == PictureMode::AFLI) ? y : y - y % 8, rows = (Mode == PictureMode::AFLI) ? 1 : 8;
     unsigned present = 0;
     for (int i = x0; i < x0 + 8; i++)
         for (int j = y0; j < y0 + rows; j++) present |= 1u << BmpPixel(i, j);
@@ -99,7 +99,7 @@ std::unique_ptr<FilePicture> ReadBackExpected() {
         for (int y = 0; y < FieldSizeY; y++) picture->pixels[x][y] = KeptColour(x, y);
     picture->border = BorderCol;
     picture->mode = Mode;
-    if (IsAFLI()) std::copy_n(Taken()->fliCol, 3, picture->fliCol);
+    if ((Mode == PictureMode::AFLI)) std::copy_n(Taken()->fliCol, 3, picture->fliCol);
     return picture;
 }
 
@@ -264,7 +264,7 @@ TEST_F(FilePrg, ExportsReadBackAsTheColoursTheConversionKept) {
         auto read = Blank();
         ASSERT_EQ(FileOk, ReadFormatFile("prg", path.c_str(), *read));
         EXPECT_EQ("", FirstDifference(*expected, *read));
-        EXPECT_EQ(!c.afli, IsAFLI());
+        EXPECT_EQ(!c.afli, (Mode == PictureMode::AFLI));
     }
 }
 

@@ -71,10 +71,10 @@ class Fit : public ::testing::Test, protected KeepsGlobals {
     // A picture every unit of which differs from the rose's conversion: stripes of two colours.
     static void Stripes() {
         for (int x = 0; x < FieldSizeX; x++)
-            for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = IsAFLI() && x < FLIstripWidth ? 15 : 1;
+            for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = (Mode == PictureMode::AFLI) && x < FLIstripWidth ? 15 : 1;
         for (int x = 0; x < FieldSizeX; x += 2 * PixelWidth())
             for (int y = 0; y < FieldSizeY; y++)
-                if (!(IsAFLI() && x < FLIstripWidth)) PaintWhole(x, y, 11);
+                if (!((Mode == PictureMode::AFLI) && x < FLIstripWidth)) PaintWhole(x, y, 11);
         DetectClashes();
     }
     BITMAP *rose = nullptr;
@@ -143,7 +143,7 @@ TEST_F(Fit, UnitsConvertedWithoutDiffusionEqualThoseOfTheWholeConversion) {
 // the rule, with pixels spread unevenly over its colours.
 void PaintClash(int x0, int y0) {
     const unsigned char colours[] = {2, 7, 14, 5, 0};
-    const int kinds = IsMulticolour() ? 5 : 3;
+    const int kinds = (Mode == PictureMode::Multicolour) ? 5 : 3;
     for (int r = 0; r < UnitRows(); r++)
         for (int b = 0; b < ChrSizeX; b += PixelWidth()) {
             const int k = (r * r + b / PixelWidth()) % kinds;
@@ -169,7 +169,7 @@ float BestCost(int x0, int y0) {
     float best = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 16; i++)
         for (int j = i + 1; j < 16; j++)
-            if (!IsMulticolour())
+            if (!(Mode == PictureMode::Multicolour))
                 best = std::min(best, cost({i, j}));
             else
                 for (int k = j + 1; k < 16; k++) best = std::min(best, cost({BackgroundCol, i, j, k}));
@@ -192,7 +192,7 @@ TEST_F(Fit, AClashingUnitTakesTheBestColoursOfItsPixelsAndTheOthersStayByteForBy
         SetPictureMode(mode);
         ImportMethod = 1;
         Stripes();
-        const int x0 = 48, y0 = 80 + (IsAFLI() ? 3 : 0);
+        const int x0 = 48, y0 = 80 + ((Mode == PictureMode::AFLI) ? 3 : 0);
         PaintClash(x0, y0);
         const std::vector<unsigned char> before = VisiblePicture();
         const float best = BestCost(x0, y0);
@@ -307,7 +307,7 @@ TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage)
             EXPECT_EQ(UndoSteps(), steps + 1);
             EXPECT_EQ(VisiblePicture(), imported);
             EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol,
-                                  IsAFLI() ? "Converted 8000 slices" : "Converted 1000 cells"));
+                                  (Mode == PictureMode::AFLI) ? "Converted 8000 slices" : "Converted 1000 cells"));
         }
     SetUnderlay(nullptr);
 }

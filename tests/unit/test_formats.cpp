@@ -297,8 +297,8 @@ TEST_F(FormatFile, ShortFilesAreRefusedAndLongerOnesReadTheSame) {
     }
 }
 
-// The editor's state a writer might touch: the picture, its colour counts and colour bytes, the conversion's
-// scratch, the colours, the mode and the caption.
+// The editor's state a writer might touch: the picture, its colour counts, the colours, the mode and the
+// caption.
 Bytes EditorState() {
     Bytes state(std::begin(BmpData), std::end(BmpData));
     const auto add = [&state](const void *from, std::size_t size) {
@@ -306,17 +306,14 @@ Bytes EditorState() {
         state.insert(state.end(), bytes, bytes + size);
     };
     add(ClashCnt, sizeof ClashCnt);
-    add(ColorMap, sizeof ColorMap);
-    add(ConvChr, sizeof ConvChr);
-    add(C64bmp, sizeof C64bmp);
     add(ExeCaption, sizeof ExeCaption);
     state.insert(state.end(), {BorderCol, FLIbugCol1, FLIbugCol2, FLIbugCol3, BackgroundCol,
                                static_cast<unsigned char>(Mode), UndoPointer});
     return state;
 }
 
-// Writing a file encodes the picture as a value: no colour count, scratch array or setting of the editor
-// changes, whatever the format and the mode.
+// Writing a file encodes the picture as a value: no colour count or setting of the editor changes, whatever
+// the format and the mode.
 TEST_F(FormatFile, WritingAFileChangesNothingInTheEditor) {
     for (const PictureMode mode : {PictureMode::Hires, PictureMode::AFLI, PictureMode::Multicolour})
         for (const Format &format : AllFormats()) {
@@ -326,8 +323,6 @@ TEST_F(FormatFile, WritingAFileChangesNothingInTheEditor) {
             PaintTestPicture(mode == PictureMode::AFLI);
             std::strcpy(ExeCaption, "caption");
             std::memset(ClashCnt, 0xAA, sizeof ClashCnt); // counts no conversion would give
-            std::memset(ColorMap, 0xBB, sizeof ColorMap);
-            std::memset(ConvChr, 0xCC, sizeof ConvChr);
             const Bytes before = EditorState();
             ASSERT_EQ(FileOk, WriteEditorPicture(format, (dir / "written").c_str()));
             EXPECT_TRUE(before == EditorState());

@@ -165,16 +165,17 @@ TEST_F(Multicolour, CellsEncodeAndMarkTheirClashes) {
         SCOPED_TRACE(c.name);
         PaintCell(16, 8, c.cell);
         const int cell = 2 + 1 * NoOfChrX;
-        const CellBytes bytes = EncodeMCCell(EditorPixels(), BackgroundCol, cell);
+        const CellBytes bytes = EncodeMCCell(EditorPixels(), EditorSources(), cell);
         EXPECT_EQ(c.row0, bytes.bitmap[0]);
         EXPECT_EQ(c.screen, bytes.colours[0]);
         EXPECT_EQ(c.colourRAM, bytes.colourRAM);
-        EXPECT_EQ(c.clash, ConvertMCChr(cell));
+        EXPECT_EQ(c.clash ? 3 : 1, MulticolourUnitColours(16, 8).counted);
+        ConvertCell(cell);
         EXPECT_EQ(c.clash ? 3 : 1, ClashCnt[cell * 8]);
     }
     PaintCell(16, 8, Three);
     BackgroundCol = 2; // choosing B changes which colours are free, not a pixel
-    const CellBytes bytes = EncodeMCCell(EditorPixels(), BackgroundCol, 2 + NoOfChrX);
+    const CellBytes bytes = EncodeMCCell(EditorPixels(), EditorSources(), 2 + NoOfChrX);
     EXPECT_EQ(0x01, bytes.colours[0]) << "0 is free now: 0 as 01, 1 as 10";
     EXPECT_EQ(0x03, bytes.colourRAM);
     EXPECT_EQ(0x8D, bytes.bitmap[0]) << "1 2 3 0 as 10 00 11 01";
@@ -216,7 +217,7 @@ TEST_F(MulticolourFiles, KoalaAndOcpRoundTripWithTheirBlocksWhereTheLayoutSays) 
         {"pic.ocp", OcpLayout, "ocp", 10018, 2, 8002, 9018, {9002, 9003}},
     };
     const int cell = 5 + 7 * NoOfChrX;
-    const CellBytes encoded = EncodeMCCell(EditorPixels(), BackgroundCol, cell);
+    const CellBytes encoded = EncodeMCCell(EditorPixels(), EditorSources(), cell);
     const Bytes bitmap(encoded.bitmap, encoded.bitmap + 8);
     const unsigned char screen = encoded.colours[0], colourRAM = encoded.colourRAM;
     for (const Case &c : cases) {
@@ -382,7 +383,7 @@ TEST_F(MulticolourFiles, TheNativeFileKeepsTheModeAndBAndAHiresOneIsUnchanged) {
     EXPECT_EQ(PictureMode::Multicolour, read->mode);
     EXPECT_EQ(6, read->background);
     StorePicture(*read);
-    EXPECT_EQ(1, IsMulticolour()) << "loading it switches to multicolour";
+    EXPECT_EQ(1, (Mode == PictureMode::Multicolour)) << "loading it switches to multicolour";
     EXPECT_EQ(6, BackgroundCol);
 }
 

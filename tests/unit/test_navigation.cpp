@@ -167,7 +167,7 @@ TEST_F(NavigationTest, CtrlAndAltKeysMoveTheSelectionEdges) {
     };
     for (const Case &c : cases) {
         View(6, 40, 40);
-        SetPictureMode(ModeOf(false, c.multicolour));
+        SetPictureMode(ModeStoredAs(false, c.multicolour));
         SelectionStartX = c.before[0];
         SelectionStartY = c.before[1];
         SelectionEndX = c.before[2];

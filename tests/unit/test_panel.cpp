@@ -144,10 +144,10 @@ TEST_F(PanelTest, AfliToggleSwitchesTheModeAndTheButtonColours) {
     };
     const Case cases[] = {{0, 1, 0xf0f0f0, 0x808080}, {1, 0, 0x404040, 0x000000}};
     for (const Case &c : cases) {
-        SetPictureMode(ModeOf(c.before, false));
+        SetPictureMode(ModeStoredAs(c.before, false));
         clear_to_color(screen, Sentinel);
         EXPECT_EQ(ToggleAFLImode(), Redraw);
-        EXPECT_EQ(IsAFLI(), c.after != 0);
+        EXPECT_EQ((Mode == PictureMode::AFLI), c.after != 0);
         EXPECT_EQ(Pixolithdialog[AFLIEntry].fg, c.fg);
         EXPECT_EQ(Pixolithdialog[AFLIEntry].bg, c.bg);
         EXPECT_TRUE(ViewRedrawn());

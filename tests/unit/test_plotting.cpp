@@ -126,27 +126,18 @@ TEST_F(Plotting, CarefulPixelFollowsTheClashMode) {
             InitBmp();
             PaintCell(c.x0, c.y0, c.before);
             std::memset(ClashCnt, 99, sizeof ClashCnt);
-            const int x = c.x0 + c.dx;
-            const int y = c.y0 + c.dy;
-            const bool inside = x >= 0 && y >= 0 && x < 320 && y < 200;
-            const bool tested = inside && BmpPixel(x, y) != c.colour;
-            const int count = CountColours(c.x0, c.y0, 8, 8);
-
-            CarefulPixel(x, y, c.colour);
+            CarefulPixel(c.x0 + c.dx, c.y0 + c.dy, c.colour);
 
             EXPECT_EQ(ReadCell(c.x0, c.y0), Rows(c.after));
             EXPECT_EQ(std::memcmp(BmpData, expected, sizeof BmpData), 0) << "pixels outside the cell changed";
-            // Only the cell test refreshes the cell's count, with the state before the pixel.
-            const int cell = c.x0 / 8 + c.y0 / 8 * 40;
-            EXPECT_EQ(ClashCnt[cell * 8], tested && !c.afli ? count : 99);
-            ClashCnt[cell * 8] = 99;
+            // Painting leaves the clash counts to the clash detection.
             for (unsigned char n : ClashCnt) ASSERT_EQ(n, 99);
         }
     }
 }
 
-// A batch paints what single pixels paint and leaves each cell's count and colour byte as they leave them,
-// in every clash mode and picture mode: the same run of pixels over a picture of few colours a cell, once
+// A batch paints what single pixels paint and leaves the clash counts as they leave them, in every clash
+// mode and picture mode: the same run of pixels over a picture of few colours a cell, once
 // alone and once in a batch.
 TEST_F(Plotting, ABatchPaintsAndCountsAsSinglePixelsDo) {
     const auto run = [](bool batch) {
@@ -154,7 +145,6 @@ TEST_F(Plotting, ABatchPaintsAndCountsAsSinglePixelsDo) {
             for (int y = 0; y < 200; y++)
                 BmpPixel(x, y) = static_cast<unsigned char>((x / 8 + y / 8 + (x + y) % 3) % 4);
         std::memset(ClashCnt, 99, sizeof ClashCnt);
-        std::memset(ColorMap, 99, sizeof ColorMap);
         std::unique_ptr<CellCountBatch> counting(batch ? new CellCountBatch : nullptr);
         unsigned seed = 7;
         for (int i = 0; i < 20000; i++) {
@@ -164,7 +154,6 @@ TEST_F(Plotting, ABatchPaintsAndCountsAsSinglePixelsDo) {
         }
         std::vector<unsigned char> state(std::begin(BmpData), std::end(BmpData));
         state.insert(state.end(), std::begin(ClashCnt), std::end(ClashCnt));
-        state.insert(state.end(), std::begin(ColorMap), std::end(ColorMap));
         return state;
     };
     for (PictureMode mode : {PictureMode::Hires, PictureMode::AFLI})

@@ -107,7 +107,7 @@ TEST_F(PreviewTest, SpareColumnsAtZoomThreeShowTheMarginBeyondTheWindow) {
 // writes too; hires shows each pixel.
 TEST_F(PreviewTest, MulticolourShowsEveryWidePixelInItsLeftPixelsColour) {
     for (unsigned char multicolour : {1, 0}) {
-        SetPictureMode(ModeOf(false, multicolour));
+        SetPictureMode(ModeStoredAs(false, multicolour));
         CRTmode = 0;
         DrawPrv();
         for (int y = 0; y < FieldSizeY; y += 7)

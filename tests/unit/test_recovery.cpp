@@ -292,7 +292,7 @@ TEST_F(RecoveryKeeping, FollowsEveryFieldOfThePicturesState) {
         {"border", [] { BorderCol = (BorderCol + 1) & 15; }},
         {"FLI strip colour", [] { FLIbugCol3 = (FLIbugCol3 + 1) & 15; }},
         {"B", [] { BackgroundCol = (BackgroundCol + 1) & 15; }},
-        {"mode", [] { SetPictureMode(IsAFLI() ? PictureMode::Hires : PictureMode::AFLI); }},
+        {"mode", [] { SetPictureMode((Mode == PictureMode::AFLI) ? PictureMode::Hires : PictureMode::AFLI); }},
         {"drawing colour 1", [] { DrawCol1 = (DrawCol1 + 1) & 15; }},
         {"drawing colour 2", [] { DrawCol2 = (DrawCol2 + 1) & 15; }},
         {"caption", [] { std::strcat(ExeCaption, "X"); }},

@@ -157,7 +157,7 @@ TEST_F(SelectionTest, TheMouseCornersOfAMulticolourSelectionTakeInWholeWidePixel
         {"hires: the pixels themselves", 0, 41, 54, 41, 54},
     };
     for (const Case &c : cases) {
-        SetPictureMode(ModeOf(false, c.multicolour));
+        SetPictureMode(ModeStoredAs(false, c.multicolour));
         Select(c.startX, 101, 0, 0);
         SetSelectionEnd(c.endX, 108);
         EXPECT_EQ(SelectionStartX, c.cornerStartX) << c.what;

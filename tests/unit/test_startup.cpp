@@ -245,7 +245,7 @@ class Config : public ::testing::Test {
 TEST_F(Config, MissingKeysTakeTheirDefaults) {
     Read("\n#Pixolith Configuration File (in Allegro format)\n\n");
     EXPECT_EQ(GridMode, 1);
-    EXPECT_FALSE(IsAFLI());
+    EXPECT_FALSE((Mode == PictureMode::AFLI));
     EXPECT_EQ(ClashTestMode, 4);
     EXPECT_EQ(EnableBriGrid, 1);
     EXPECT_EQ(CRTmode, 1);
@@ -361,9 +361,9 @@ TEST_F(Config, TheSymmetryAndItsAxesAreKeptInTheirRanges) {
 
 TEST_F(Config, AnyNonZeroAfliValueMeansOn) {
     Read("[settings]\nAFLImode = 5\n");
-    EXPECT_TRUE(IsAFLI());
+    EXPECT_TRUE((Mode == PictureMode::AFLI));
     Read("[settings]\nAFLImode = 0\n");
-    EXPECT_FALSE(IsAFLI());
+    EXPECT_FALSE((Mode == PictureMode::AFLI));
 }
 
 TEST_F(Config, APathReplacesTheWholeBuffer) {
