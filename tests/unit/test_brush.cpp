@@ -345,6 +345,7 @@ TEST_F(BrushTest, ATransparentPasteOrStampLeavesOutExactlyDrawingColour2) {
         {"paste, OFF", 0, [] { PasteAt(40, 40); }, -1},
         {"paste, SET", 4, [] { PasteAt(40, 40); }, -1},
         {"stamp, left button", 0, [] { StampBrush(43, 42, BrushOwnColours); }, -1},
+        {"stamp, SET", 4, [] { StampBrush(43, 42, BrushOwnColours); }, -1},
         {"stamp, right button", 0, [] { StampBrush(43, 42, DrawCol2); }, 2},
     };
     for (const Case &c : cases) {

@@ -582,6 +582,8 @@ TEST_F(ConvertTest, UsageErrorsSayWhatIsWrong) {
         {{in, Path("OUT.PNG")}, "must end in .pxb, .prg, .art, .afl, .dd, .hed, .koa, .ocp or .png"},
         {{"--format", "gif", in, out},
          "--format takes pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, not \"gif\""},
+        {{"--format", "mpic", in, out}, // read, never written
+         "--format takes pxb, prg, exe, art, afl, dd, hed, koa, ocp or png, not \"mpic\""},
         {{"--afli", "--multicolour", in, out}, "--afli and --multicolour exclude each other"},
         {{"--background", "3", in, out}, "--background needs --multicolour"},
         {{"--multicolor", "--background", "16", in, out}, "--background takes a whole number from 0 to 15"},

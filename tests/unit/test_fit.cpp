@@ -64,6 +64,7 @@ class Fit : public ::testing::Test, protected KeepsGlobals {
         ClashTestMode = 4;
         DrawCol2 = 12;
         BackgroundCol = 6;
+        ImportBackground = 3; // an image's import keeps another B than a fit, which keeps the picture's
         FLIbugCol1 = 2, FLIbugCol2 = 5, FLIbugCol3 = 9;
         ShowNotice("");
     }

@@ -6,6 +6,7 @@
 
 #include "files/BitmapFile.h"
 #include "files/ExeFile.h"
+#include "files/Formats.h"
 #include "files/MulticolourFile.h"
 #include "files/PrgFile.h"
 #include "files/PxbFile.h"
@@ -269,6 +270,8 @@ TEST_F(MulticolourFiles, TheBackgroundIsTheLowNybbleOfTheByteTheLayoutReads) {
         {".ocp, 6 at $4328 and $20 at $4329", OcpLayout, DecodeOcp, {{9002, 6}, {9003, 0x20}}},
         {".mpic, 6 at $4328 and 0 at $4329", OcpLayout, DecodeMpic, {{9002, 6}, {9003, 0}}},
         {".mpic, 6 at both", OcpLayout, DecodeMpic, {{9002, 6}, {9003, 6}}},
+        {"the format table's .mpic, 6 at $4328 and 3 at $4329", OcpLayout, FormatOfExtension("mpic")->decode,
+         {{9002, 6}, {9003, 3}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
