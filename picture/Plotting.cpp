@@ -69,8 +69,8 @@ void CountedPixel(int x, int y, unsigned char old, unsigned char colour) {
     ClashCnt[c * 8] = static_cast<unsigned char>(n);
     ColorMap[c * 8] = static_cast<unsigned char>(lowest << 4 | second);
     const bool allowed = n <= 1 || (n == 2 && (present >> colour & 1));
-    if (!allowed && ClashTestMode == 2) return;
-    if (!allowed && ClashTestMode == 4) {
+    if (!allowed && ClashTestMode == ClashMode::Deny) return;
+    if (!allowed && ClashTestMode == ClashMode::Set) {
         Recount(cell, old & 15, colour, cell.pixels[old & 15]);
         SETchrBlk(x, y, old, colour); // this pixel too
         return;
@@ -116,13 +116,15 @@ void PaintWidePixel(int x, int y, unsigned char colour) {
         unsigned char free[16];
         const int count = FreeColours(x - x % ChrSizeX, y - y % ChrSizeY, free);
         switch (ClashTestMode) {
-        case 2:
+        case ClashMode::Deny:
             return;
-        case 3:
+        case ClashMode::Reuse:
             colour = NearestAllowed(free, count, colour);
             break;
-        case 4:
+        case ClashMode::Set:
             SetWideColour(x, y, old, colour, free, count);
+            break;
+        default:
             break;
         }
     }
@@ -148,23 +150,25 @@ void CarefulPixel(const int &x, const int &y, unsigned char colour) {
     }
     const unsigned char old = BmpPixel(x, y);
     if (old == colour) return;
-    if (batching && !IsAFLI() && ClashTestMode != 3) {
+    if (batching && !IsAFLI() && ClashTestMode != ClashMode::Reuse) {
         CountedPixel(x, y, old, colour);
         return;
     }
     const bool allowed = IsAFLI() ? CanIpaintSlice(x, y, colour) : CanIpaintBlk(x, y, colour);
     if (!allowed) {
         switch (ClashTestMode) {
-        case 2:
+        case ClashMode::Deny:
             return;
-        case 3:
+        case ClashMode::Reuse:
             colour = ReusedColour(IsAFLI() ? y % ChrSizeY : 0);
             break;
-        case 4:
+        case ClashMode::Set:
             if (IsAFLI())
                 SETchrSlice(x, y, old, colour);
             else
                 SETchrBlk(x, y, old, colour);
+            break;
+        default:
             break;
         }
     }

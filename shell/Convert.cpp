@@ -346,7 +346,7 @@ int Convert(const Settings &settings, std::ostream &err) {
         return FileError(err, "write", settings.output, Exists);
     SetPictureMode(ModeOf(settings.afli, settings.multicolour));
     BackgroundCol = settings.background == NotGiven ? 0 : static_cast<unsigned char>(settings.background);
-    Override(ClashTestMode, settings.clash);
+    if (settings.clash != NotGiven) ClashTestMode = ClashModeOf(settings.clash);
     if (settings.palette) {
         int colours[16], problemLine = 0;
         const FileStatus status = ReadPalette(settings.palette, colours, problemLine);
