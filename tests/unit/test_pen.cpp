@@ -255,17 +255,23 @@ class OutlineTest : public PenTest {
     }
 };
 
+// The pen and the shape tools, which draw with the pen, show it.
 TEST_F(OutlineTest, PenOutlineIsACircleAroundThePixelUnderThePointer) {
     PenDiameter = 16;
     PointAtPicture(30, 20);
-    PenPreview();
     const int cx = GridPosX + 4 * 30 + 2, cy = GridPosY + 4 * 20 + 2; // middle of the zoomed pixel
     const int r = (16 / 4 - 1) * 4;
-    EXPECT_EQ(PixelAt(screen, cx, cy), ViewCol) << "the view is blitted first";
-    EXPECT_EQ(PixelAt(screen, cx + r, cy), Flash);
-    EXPECT_EQ(PixelAt(screen, cx - r, cy), Flash);
-    EXPECT_EQ(PixelAt(screen, cx, cy + r), Flash);
-    EXPECT_EQ(PixelAt(screen, cx + r + 1, cy), ViewCol);
+    for (Tool tool : {Tool::Pen, Tool::Line, Tool::Rectangle, Tool::Circle}) {
+        SCOPED_TRACE(testing::Message() << "tool " << tool);
+        clear_to_color(screen, ScreenCol);
+        DrawMode = tool;
+        PenPreview();
+        EXPECT_EQ(PixelAt(screen, cx, cy), ViewCol) << "the view is blitted first";
+        EXPECT_EQ(PixelAt(screen, cx + r, cy), Flash);
+        EXPECT_EQ(PixelAt(screen, cx - r, cy), Flash);
+        EXPECT_EQ(PixelAt(screen, cx, cy + r), Flash);
+        EXPECT_EQ(PixelAt(screen, cx + r + 1, cy), ViewCol);
+    }
 }
 
 TEST_F(OutlineTest, PenOutlineIsClippedToTheView) {

@@ -480,6 +480,20 @@ TEST_F(Config, TheClashModeIsReadByItsNumberAndClamped) {
     }
 }
 
+TEST_F(Config, TheClashModeIsWrittenByItsNumber) {
+    const std::string path = TempPath("clash.cfg");
+    std::remove(path.c_str());
+    ASSERT_EQ(FileOk, OpenConfigFile(path.c_str()));
+    ReadConfig();
+    for (const StoredClashMode &stored : StoredClashModes) {
+        ClashTestMode = stored.mode;
+        ASSERT_EQ(FileOk, WriteConfig(path.c_str()));
+        EXPECT_NE(Contents(path).find(std::string("\nclashtestmode = ") + stored.number + "\n"),
+                  std::string::npos)
+            << stored.number;
+    }
+}
+
 TEST_F(Config, AnUnwritableFileStopsNothing) {
     const char *path = "/nonexistent-dir/Pixolith.cfg";
     EXPECT_EQ(FileOk, OpenConfigFile(path));
