@@ -16,7 +16,7 @@ bool SetUpPicture(benchmark::State &state, int afli) {
         return false;
     }
     SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
-    ClashTestMode = 0;
+    ClashTestMode = ClashMode::Off;
     ConvBackBMP(SharedRose());
     return true;
 }
@@ -55,12 +55,12 @@ void BM_GetPixelPass(benchmark::State &state) {
 void BM_ConvBackBMP(benchmark::State &state) {
     if (!SetUpPicture(state, static_cast<int>(state.range(1)))) return;
     DrawCol2 = 12;
-    ClashTestMode = static_cast<int>(state.range(0));
+    ClashTestMode = ClashModeOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ConvBackBMP(SharedRose());
         benchmark::ClobberMemory();
     }
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     SetPictureMode(PictureMode::Hires);
 }
 } // namespace

@@ -26,7 +26,7 @@ void SetUpView(int magnification, int crtMode) {
     Brightness = 128;
     PALblur = 180;
     SetPictureMode(PictureMode::Hires);
-    ClashTestMode = 0;
+    ClashTestMode = ClashMode::Off;
     BlinkOn = 0;
 }
 

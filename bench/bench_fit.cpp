@@ -25,13 +25,13 @@ bool SetUpConversion(benchmark::State &state) {
     StartHeadlessLayout(4);
     SetPictureMode(state.range(1) ? PictureMode::Multicolour : PictureMode::Hires);
     ImportMethod = static_cast<int>(state.range(0));
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     DrawCol2 = 12;
     BackgroundCol = 6;
     ImportBackground = BackgroundCol;
     FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
     SetUnderlay(SharedRose());
-    DrawMode = 5;
+    DrawMode = Tool::Selection;
     SelectionStartX = SelectionStartY = 0;
     SelectionEndX = FieldSizeX - 1, SelectionEndY = FieldSizeY - 1;
     return true;

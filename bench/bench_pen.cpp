@@ -29,7 +29,7 @@ void SetUpPainting() {
     Brightness = 128;
     PreviewZoom = 1;
     BlinkOn = 0;
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     SetPictureMode(PictureMode::Hires);
     DitherMode = 0;
     Dither2Col = 0;

@@ -22,7 +22,7 @@ void SetUpPreview(int previewZoom) {
     GridMode = 1;
     EnableBriGrid = 1;
     SetPictureMode(PictureMode::Hires);
-    ClashTestMode = 0;
+    ClashTestMode = ClashMode::Off;
     BlinkOn = 0;
     CRTmode = 1;
     PALblur = DefaultBlur;

@@ -32,7 +32,7 @@ void DragTo(int x0, int y0, int x, int y) {
 
 // Magnification 4 with the start-up view settings, a picture of colour 12, no dither, drawing colours
 // 1 and 12, a drag from (20, 20) to (300, 180) with the left button, the given clash mode and pen.
-void SetUpShapes(int clashMode, int pen) {
+void SetUpShapes(ClashMode clashMode, int pen) {
     StartHeadlessLayout(4);
     MagnifyFactor = 4;
     GridInPosX = GridInPosY = 0;
@@ -64,7 +64,7 @@ void NextColour() {
 // The floor: the undo snapshot, the picture, the true-size rendering and the three bitmaps of the redraw,
 // each written once.
 void BM_ShapeCommitFloor(benchmark::State &state) {
-    SetUpShapes(0, 4);
+    SetUpShapes(ClashMode::Off, 4);
     for (auto _ : state) {
         CopyBmpToUndo();
         std::fill(std::begin(BmpData), std::end(BmpData), DrawCol1);
@@ -78,7 +78,7 @@ void BM_ShapeCommitFloor(benchmark::State &state) {
 
 // Arguments: clash mode, pen diameter. Clash mode 0 takes the canvas route, 4 the pen.
 void BM_FilledRectangle(benchmark::State &state) {
-    SetUpShapes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SetUpShapes(ClashModeOf(static_cast<int>(state.range(0))), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         RectDraw();
         NextColour();
@@ -87,7 +87,7 @@ void BM_FilledRectangle(benchmark::State &state) {
 
 // Radius 80 around (160, 100). Arguments: clash mode, pen diameter.
 void BM_FilledCircle(benchmark::State &state) {
-    SetUpShapes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    SetUpShapes(ClashModeOf(static_cast<int>(state.range(0))), static_cast<int>(state.range(1)));
     DragTo(160, 100, 240, 100);
     for (auto _ : state) {
         CircleDraw();
@@ -97,7 +97,7 @@ void BM_FilledCircle(benchmark::State &state) {
 
 // The whole picture refilled. Argument: clash mode; above 1 every pixel comes back through the colour rule.
 void BM_FloodFill(benchmark::State &state) {
-    SetUpShapes(static_cast<int>(state.range(0)), 4);
+    SetUpShapes(ClashModeOf(static_cast<int>(state.range(0))), 4);
     for (auto _ : state) {
         Filler();
         NextColour();

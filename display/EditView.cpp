@@ -66,7 +66,7 @@ int Blink(int channel, int strength) {
 // A clash is marked in TEST mode where the cell (or slice) holds more than two colours.
 // Pixels of the margin beyond the picture never belong to a counted cell.
 bool MarkedClash(int x, int y) {
-    return ClashTestMode == 1 && x < FieldSizeX && y < FieldSizeY && CountedClash(x, y);
+    return ClashTestMode == ClashMode::Test && x < FieldSizeX && y < FieldSizeY && CountedClash(x, y);
 }
 
 inline void PutPixel24(unsigned char *line, int x, int colour) {
@@ -126,7 +126,7 @@ Style WorkOutStyle(const signed char *rooms) {
     style.emulated = (CRTmode == 2 || CRTmode == 3) && style.m <= CRTemu_treshold;
     style.h = style.emulated ? (style.m + 1) / 2 : style.m;
     style.s = style.emulated ? static_cast<int>(style.m * 0.8f) : style.m;
-    style.testing = ClashTestMode == 1;
+    style.testing = ClashTestMode == ClashMode::Test;
     style.outlining = BlinkOn || GridMode == 0;
     return style;
 }

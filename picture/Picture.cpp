@@ -22,7 +22,7 @@ unsigned char FLIbugCol2 = 0;
 unsigned char FLIbugCol3 = 0;
 unsigned char BackgroundCol = 0;
 char ExeCaption[100];
-int ClashTestMode = 4;
+ClashMode ClashTestMode = ClashMode::Set;
 
 int ActChar = 0;
 int ActChrBuf = 0;

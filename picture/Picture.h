@@ -21,6 +21,15 @@ extern unsigned char ClashCnt[1040 * 8]; ///< colours counted per cell (element 
 extern unsigned char CopyBuffer[64];     ///< one cell's colour indices for cell copy and paste
 extern const unsigned char pow2[8];      ///< bit of pixel x mod 8 in a bitmap byte: bit 7 is the leftmost
 
+/// What painting does with a pixel whose colour its cell (its slice in AFLI) cannot take.
+enum class ClashMode : int {
+    Off,   ///< paints it anyway; nothing is marked
+    Test,  ///< paints it anyway; cells of more than two colours blink in the editing view
+    Deny,  ///< the pixel keeps its colour
+    Reuse, ///< paints it with a colour the cell already has
+    Set    ///< the pixel's present colour gives way to the new one throughout the cell, then it is painted
+};
+
 extern int C64Palette[16];                   ///< screen colour 0xRRGGBB of each colour index
 extern const unsigned char DefaultBorderCol; ///< border colour of a new or imported picture
 extern const unsigned char DefaultBGcol;     ///< start value of drawing colour 2
@@ -33,11 +42,26 @@ extern unsigned char FLIbugCol2;    ///< AFLI: the same for columns 8..15
 extern unsigned char FLIbugCol3;    ///< AFLI: the same for columns 16..23
 extern unsigned char BackgroundCol; ///< multicolour: the background colour B that every cell may show
 extern char ExeCaption[100]; ///< the caption the C64 program shows below the picture, at most 24 characters
-extern int ClashTestMode;    ///< clash mode: 0 OFF, 1 TEST, 2 DENY, 3 REUSE, 4 SET
+extern ClashMode ClashTestMode; ///< the clash mode of painting
 
 extern int ActChar;   ///< cell index under the pointer (last one over the editing view)
 extern int ActChrBuf; ///< ActChar at the previous tick
 extern int ActLine;   ///< pixel row in the active cell under the pointer (its AFLI slice)
+
+/// Whether the clash mode enforces the colour rule: DENY, REUSE and SET do, OFF and TEST paint any colour.
+inline bool RuleEnforced() {
+    return ClashTestMode != ClashMode::Off && ClashTestMode != ClashMode::Test;
+}
+
+/// The clash mode's number, 0 OFF .. 4 SET, as the configuration file and the converter's --clash give it.
+inline int ClashNumber(ClashMode mode) {
+    return static_cast<int>(mode);
+}
+
+/// The clash mode of number 0..4.
+inline ClashMode ClashModeOf(int number) {
+    return static_cast<ClashMode>(number);
+}
 
 /// Colour index of picture pixel (x, y); the array is column-major.
 inline unsigned char &BmpPixel(int x, int y) {

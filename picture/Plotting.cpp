@@ -62,8 +62,8 @@ void CountedPixel(int x, int y, unsigned char old, unsigned char colour) {
     CellCount &cell = BatchCount(x / ChrSizeX + y / ChrSizeY * NoOfChrX);
     const int n = __builtin_popcount(cell.present);
     const bool allowed = n <= 1 || (n == 2 && (cell.present >> colour & 1));
-    if (!allowed && ClashTestMode == 2) return;
-    if (!allowed && ClashTestMode == 4) {
+    if (!allowed && ClashTestMode == ClashMode::Deny) return;
+    if (!allowed && ClashTestMode == ClashMode::Set) {
         Recount(cell, old & 15, colour, cell.pixels[old & 15]);
         SETchrBlk(x, y, old, colour); // this pixel too
         return;
@@ -107,13 +107,15 @@ void PaintTwoColourPixel(int x, int y, unsigned char colour, const UnitColours &
                          void (*replace)(const int &, const int &, const unsigned char &, const unsigned char &)) {
     if (!Admits(unit, colour)) {
         switch (ClashTestMode) {
-        case 2:
+        case ClashMode::Deny:
             return;
-        case 3:
+        case ClashMode::Reuse:
             colour = ReusedColour(unit);
             break;
-        case 4:
+        case ClashMode::Set:
             replace(x, y, BmpPixel(x, y), colour);
+            break;
+        default:
             break;
         }
     }
@@ -138,7 +140,7 @@ void CarefulPixel(const int &x, const int &y, unsigned char colour) {
 void PaintCellPixel(int x, int y, unsigned char colour) {
     const unsigned char old = BmpPixel(x, y);
     if (old == colour) return;
-    if (batching && ClashTestMode != 3) {
+    if (batching && ClashTestMode != ClashMode::Reuse) {
         CountedPixel(x, y, old, colour);
         return;
     }
@@ -157,13 +159,15 @@ void PaintWidePixel(int x, int y, unsigned char colour) {
         unsigned char free[16];
         const int count = FreeColours(x - x % ChrSizeX, y - y % ChrSizeY, free);
         switch (ClashTestMode) {
-        case 2:
+        case ClashMode::Deny:
             return;
-        case 3:
+        case ClashMode::Reuse:
             colour = NearestAllowed(free, count, colour);
             break;
-        case 4:
+        case ClashMode::Set:
             SetWideColour(x, y, old, colour, free, count);
+            break;
+        default:
             break;
         }
     }

@@ -99,13 +99,13 @@ unsigned char GetMatchCol(int colour) {
 }
 
 void ConvBackBMP(BITMAP *bitmap, const UnitSet &units) {
-    if (ClashTestMode <= 1) {
+    if (!RuleEnforced()) {
         PlotRaster(bitmap, PlainPixel, units);
         return;
     }
     // The strict modes all convert as SET: a colour a cell cannot take replaces the one it lands on.
-    const int savedMode = ClashTestMode;
-    ClashTestMode = 4;
+    const ClashMode savedMode = ClashTestMode;
+    ClashTestMode = ClashMode::Set;
     if (UnitsChosen(units) == UnitCount())
         InitBmp(); // a new picture, its margin too
     else

@@ -111,7 +111,7 @@ int SelColB() {
 int SelColC() {
     if (!Held(KB_CTRL_FLAG)) return ChooseColour(12);
     // Ctrl+C copies (Shift+Ctrl+C cuts) the selection in the selection tool, else the active cell
-    if (DrawMode != 5) return CopyChar();
+    if (DrawMode != Tool::Selection) return CopyChar();
     StopDispatcher();
     CopyCutSelection(Held(KB_SHIFT_FLAG));
     SetTimer();

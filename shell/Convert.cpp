@@ -347,7 +347,7 @@ int Convert(const Settings &settings, std::ostream &err) {
     const PictureMode mode = ModeStoredAs(settings.afli, settings.multicolour);
     SetPictureMode(mode);
     BackgroundCol = settings.background == NotGiven ? 0 : static_cast<unsigned char>(settings.background);
-    Override(ClashTestMode, settings.clash);
+    if (settings.clash != NotGiven) ClashTestMode = ClashModeOf(settings.clash);
     if (settings.palette) {
         int colours[16], problemLine = 0;
         const FileStatus status = ReadPalette(settings.palette, colours, problemLine);

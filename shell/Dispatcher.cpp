@@ -67,7 +67,7 @@ void AdvanceBlink() {
         BlinkOn = 0;
         phaseChanged = true;
     }
-    if (phaseChanged && ClashTestMode == 1) {
+    if (phaseChanged && ClashTestMode == ClashMode::Test) {
         DetectClashes();
         GridDrawer(GridCol);
     }
@@ -111,8 +111,8 @@ void ToolBarClick(bool left) {
     const int column = (MouseX - TBPosX) / TButtSize;
     if (RepeatDue()) {
         if (column == 2) {
-            if (DrawMode != 0) {
-                DrawMode = 0;
+            if (DrawMode != Tool::Pen) {
+                DrawMode = Tool::Pen;
                 DispToolBar();
                 GridBlitter();
             } else if (left) {
@@ -186,20 +186,20 @@ void CarrySelection() {
 // The left button works with drawing colour 1, the right one with drawing colour 2.
 void ButtonInView(bool right) {
     const unsigned char colour = right ? DrawCol2 : DrawCol1;
-    if (ShiftHeld() && DrawMode != 5) {
+    if (ShiftHeld() && DrawMode != Tool::Selection) {
         if (right)
             PickColor2();
         else
             PickColor1();
     } else if (CtrlHeld()) {
         SetBlockCol(colour);
-    } else if (DrawMode == 0) {
+    } else if (DrawMode == Tool::Pen) {
         ShapeRightButt = right; // the brush stamps its shape with the right button
         DrawBmpData(GetDataX(), GetDataY(), colour);
-    } else if (DrawMode >= 1 && DrawMode <= 3) {
+    } else if (IsShapeTool(DrawMode)) {
         StartShapeDrag(right);
         ShapePreview();
-    } else if (DrawMode == 4) {
+    } else if (DrawMode == Tool::Fill) {
         Filler();
     } else if (right) {
         CarrySelection();
@@ -235,22 +235,25 @@ void EndSelection() {
 void EndShapeDrag() {
     if (!ShapeDrawn) return;
     ShapeDrawn = 0;
-    if (DrawMode != 5) PaintingWithRight = ShapeRightButt; // no button is held now: the drag's chooses
+    if (DrawMode != Tool::Selection)
+        PaintingWithRight = ShapeRightButt; // no button is held now: the drag's chooses
     switch (DrawMode) {
-    case 1:
+    case Tool::Line:
         LineShape();
         break;
-    case 2:
+    case Tool::Rectangle:
         RectDraw();
         break;
-    case 3:
+    case Tool::Circle:
         CircleDraw();
         break;
-    case 5:
+    case Tool::Selection:
         if (ShapeRightButt)
             PasteMoveSelection();
         else
             EndSelection();
+        break;
+    default:
         break;
     }
     ShapeRightButt = 0;
@@ -263,7 +266,7 @@ void NoButton() {
         return;
     }
     EndShapeDrag();
-    if (DrawMode == 5)
+    if (DrawMode == Tool::Selection)
         SelectionPreview(0);
     else
         PenPreview();

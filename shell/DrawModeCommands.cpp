@@ -23,7 +23,7 @@ static int ToolChanged() {
 }
 
 static int ChoosePen(int diameter) {
-    DrawMode = 0;
+    DrawMode = Tool::Pen;
     PenBrush = 0;
     PenDiameter = diameter;
     return ToolChanged();
@@ -39,17 +39,17 @@ static int ClipboardChanged() {
     return 0;
 }
 
-// Chooses the tool of `mode`, or switches its filled and outline shapes when it is chosen already.
-static int ChooseShape(int mode, std::atomic<int> &fill) {
-    if (DrawMode == mode)
+// Chooses the tool, or switches its filled and outline shapes when it is chosen already.
+static int ChooseShape(Tool tool, std::atomic<int> &fill) {
+    if (DrawMode == tool)
         fill = fill == 1 ? 0 : 1;
     else
-        DrawMode = mode;
+        DrawMode = tool;
     return ToolChanged();
 }
 
-static int ChooseTool(int mode) {
-    DrawMode = mode;
+static int ChooseTool(Tool tool) {
+    DrawMode = tool;
     return ToolChanged();
 }
 
@@ -66,16 +66,16 @@ int F4er() {
     return ChoosePen(32);
 }
 int F5er() {
-    return ChooseTool(1);
+    return ChooseTool(Tool::Line);
 }
 int F6er() {
-    return ChooseShape(2, RectFill);
+    return ChooseShape(Tool::Rectangle, RectFill);
 }
 int F7er() {
-    return ChooseShape(3, CircFill);
+    return ChooseShape(Tool::Circle, CircFill);
 }
 int F8er() {
-    return ChooseTool(4);
+    return ChooseTool(Tool::Fill);
 }
 
 int F9er() {
@@ -91,11 +91,11 @@ int F10er() {
 }
 
 int F11er() {
-    return ChooseTool(5);
+    return ChooseTool(Tool::Selection);
 }
 
 int F12er() {
-    DrawMode = 0;
+    DrawMode = Tool::Pen;
     PenBrush = 1;
     ToolChanged();
     return ClipboardChanged(); // the brush shows at the pointer at once

@@ -17,8 +17,6 @@
 #include <string>
 
 namespace {
-constexpr int SelectionTool = 5; // DrawMode of the selection
-
 // "12 cells", "1 slice": units counted by the mode's name for them.
 std::string UnitsText(int n) {
     return std::to_string(n) + " " + Rules().unitName + (n == 1 ? "" : "s");
@@ -33,7 +31,7 @@ void ShowConverted() {
 } // namespace
 
 UnitSet PointedUnits() {
-    if (DrawMode == SelectionTool)
+    if (DrawMode == Tool::Selection)
         return UnitsTouching(SelectionStartX, SelectionStartY, SelectionEndX, SelectionEndY);
     const int x = SelChrPosX(ActChar), y = SelChrPosY(ActChar) + ActLine;
     return UnitsTouching(x, y, x, y);

@@ -62,9 +62,9 @@ int ToggleGrid() {
 int ClashTest() {
     StopDispatcher();
     const bool backwards = Backwards();
-    ClashTestMode = Step(ClashTestMode, 5, backwards);
+    ClashTestMode = ClashModeOf(Step(ClashNumber(ClashTestMode), 5, backwards));
     // a wrap-around (to OFF forwards, to SET backwards) needs no new count of the clashes
-    const bool wrapped = ClashTestMode == (backwards ? 4 : 0);
+    const bool wrapped = ClashTestMode == (backwards ? ClashMode::Set : ClashMode::Off);
     if (!wrapped) DetectClashes();
     ViewAndTexts(false);
     SetTimer();

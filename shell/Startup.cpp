@@ -206,7 +206,7 @@ void ReadConfig() {
     SetPictureMode(ModeStoredAs(ReadSetting("AFLImode", 0, INT32_MIN, INT32_MAX) != 0,
                                 ReadSetting("multicolour", 0, INT32_MIN, INT32_MAX) != 0));
     BackgroundCol = static_cast<unsigned char>(ReadSetting("background", 0, 0, 15));
-    ClashTestMode = ReadSetting("clashtestmode", 4, 0, 4);
+    ClashTestMode = ClashModeOf(ReadSetting("clashtestmode", 4, 0, 4));
     EnableBriGrid = ReadSetting("enablebrigrid", 1, 0, 1);
     BudgetWash = ReadSetting("budgetwash", 0, 0, 1);
     UnderlayOpacity = ReadSetting("underlayopacity", 0, 0, 3);
@@ -236,7 +236,7 @@ FileStatus WriteConfig(const char *path) {
     setting("AFLImode", Rules().afliFlag ? 1 : 0);
     setting("multicolour", Rules().wideFlag ? 1 : 0);
     setting("background", BackgroundCol);
-    setting("clashtestmode", ClashTestMode);
+    setting("clashtestmode", ClashNumber(ClashTestMode));
     setting("enablebrigrid", EnableBriGrid);
     setting("budgetwash", BudgetWash ? 1 : 0);
     setting("underlayopacity", UnderlayOpacity);

@@ -39,9 +39,9 @@ static bool CompactLayout() {
     return Mag_min < 3;
 }
 
-// Icon colour of the tool of drawing mode `mode`.
-static int ToolCol(int mode) {
-    return DrawMode == mode ? TBSelCol : TBFGCol;
+// Icon colour of the tool.
+static int ToolCol(Tool tool) {
+    return DrawMode == tool ? TBSelCol : TBFGCol;
 }
 
 void DispToolBar() {
@@ -53,7 +53,7 @@ void DispToolBar() {
     for (int i = 0; i < NoOfButt; i++) rect(ToolBar, i * s, 0, (i + 1) * s, h - 1, ButtFrameCol);
 
     // selection: a square, its sides broken by two background frames into a dashed outline
-    rect(ToolBar, 4, 4, s - 4, s - 4, DrawMode == 5 ? TBSelCol : SelIconCol);
+    rect(ToolBar, 4, 4, s - 4, s - 4, DrawMode == Tool::Selection ? TBSelCol : SelIconCol);
     rect(ToolBar, s / 2 - 3, 2, s / 2 + 3, s - 2, TBCol);
     rect(ToolBar, 2, s / 2 - 3, s - 2, s / 2 + 3, TBCol);
 
@@ -72,23 +72,23 @@ void DispToolBar() {
     // the pen: a disc as large as the round pen, or a square while the brush is the pen
     const int penX = static_cast<int>(2.5 * s);
     if (PenBrush == 1)
-        rectfill(ToolBar, penX - 5, s / 2 - 5, penX + 5, s / 2 + 5, ToolCol(0));
+        rectfill(ToolBar, penX - 5, s / 2 - 5, penX + 5, s / 2 + 5, ToolCol(Tool::Pen));
     else
-        circlefill(ToolBar, penX, s / 2, PenDiameter / 4, ToolCol(0));
-    fastline(ToolBar, 3 * s + 5, 5, 4 * s - 5, h - 5, ToolCol(1));
+        circlefill(ToolBar, penX, s / 2, PenDiameter / 4, ToolCol(Tool::Pen));
+    fastline(ToolBar, 3 * s + 5, 5, 4 * s - 5, h - 5, ToolCol(Tool::Line));
     if (RectFill)
-        rectfill(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(2));
+        rectfill(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(Tool::Rectangle));
     else
-        rect(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(2));
+        rect(ToolBar, 4 * s + 5, 5, 5 * s - 5, h - 5, ToolCol(Tool::Rectangle));
     if (CircFill)
-        circlefill(ToolBar, static_cast<int>(5.5 * s), h / 2, s / 2 - 4, ToolCol(3));
+        circlefill(ToolBar, static_cast<int>(5.5 * s), h / 2, s / 2 - 4, ToolCol(Tool::Circle));
     else
-        circle(ToolBar, static_cast<int>(5.5 * s), h / 2, s / 2 - 4, ToolCol(3));
+        circle(ToolBar, static_cast<int>(5.5 * s), h / 2, s / 2 - 4, ToolCol(Tool::Circle));
 
     // flood fill: a drop
     const int dropX = static_cast<int>(6.5 * s);
-    circlefill(ToolBar, dropX, static_cast<int>(2.5 * h / 4), 4, ToolCol(4));
-    triangle(ToolBar, 6 * s + 9, h / 2, 6 * s + 15, h / 2, dropX, 4, ToolCol(4));
+    circlefill(ToolBar, dropX, static_cast<int>(2.5 * h / 4), 4, ToolCol(Tool::Fill));
+    triangle(ToolBar, 6 * s + 9, h / 2, 6 * s + 15, h / 2, dropX, 4, ToolCol(Tool::Fill));
 
     // undo and redo: two arrows pointing apart
     triangle(ToolBar, 7 * s + 5, h / 2, 7 * s + 10, h / 2 - 5, 7 * s + 10, h / 2 + 5, TBFGCol);
@@ -160,7 +160,7 @@ void DispSelCol() {
 
 void SettingDispl() {
     const char *const texts[5] = {ImportTxt[ImportMethod], CRTtext[CRTmode], GridTxt[Rules().gridTexts + GridMode],
-                                  ClashTxt[ClashTestMode], EnableBriGrid ? "ON " : "OFF"};
+                                  ClashTxt[ClashNumber(ClashTestMode)], EnableBriGrid ? "ON " : "OFF"};
     for (int t = 0; t < 5; t++) DrawAt(PanelPlace(AtStateText + t), TextCol, 0, texts[t]);
 }
 

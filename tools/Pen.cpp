@@ -23,7 +23,7 @@ std::atomic<int> DitherMode = 0;
 std::atomic<int> Dither2Col = 0;
 float pi = 3.1415925f;
 float rad = pi / 180;
-std::atomic<int> DrawMode = 0;
+std::atomic<Tool> DrawMode = Tool::Pen;
 std::atomic<int> PenBrush = 0;
 int TempPosX2 = 0, TempPosY2 = 0;
 int TempStartX = 0, TempStartY = 0;
@@ -158,7 +158,7 @@ void PenPreview() {
 }
 
 void ShowPenOutline() {
-    if (DrawMode > 3 || GUIregion != 0) return;
+    if (!DrawsWithPen(DrawMode) || GUIregion != 0) return;
     if (PenBrush == 1) {
         GridBlitter();
         BrushPreview();
@@ -176,11 +176,11 @@ void ShowPenOutline() {
 void ShapePreview() {
     if (OutlineUnchanged() || !ShapeDrawn || GUIregion != 0) return;
     GridBlitter();
-    if (DrawMode == 1) {
+    if (DrawMode == Tool::Line) {
         fastline(screen, mousestartx, mousestarty, MouseX, MouseY, FlashingColor);
-    } else if (DrawMode == 2) {
+    } else if (DrawMode == Tool::Rectangle) {
         rect(screen, mousestartx, mousestarty, MouseX, MouseY, FlashingColor);
-    } else if (DrawMode == 3) {
+    } else if (DrawMode == Tool::Circle) {
         const int dx = MouseX - mousestartx, dy = MouseY - mousestarty;
         const int r = static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
         CircleInView(mousestartx, mousestarty, r);

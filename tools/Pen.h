@@ -3,18 +3,31 @@
 
 #include <atomic>
 
+/// The tool the buttons draw with over the editing view.
+enum class Tool : int { Pen, Line, Rectangle, Circle, Fill, Selection };
+
 extern std::atomic<int> PenDiameter; ///< pen size, 4..32 in steps of 4; 4 is one pixel
 extern std::atomic<int> DitherMode;  ///< 0 no dither, 1 and 2 the two checkerboard phases
 extern std::atomic<int> Dither2Col;  ///< 1: the other checkerboard phase gets drawing colour 2
 extern float pi;                     ///< used for angles
 extern float rad;                    ///< degrees to radians
-extern std::atomic<int> DrawMode;    ///< tool: 0 pen, 1 line, 2 rectangle, 3 circle, 4 fill, 5 selection
+extern std::atomic<Tool> DrawMode;   ///< the tool chosen
 extern std::atomic<int> PenBrush;    ///< 1: the pen is the brush (F12), stamping the clipboard; 0: round
 extern int TempPosX2, TempPosY2;     ///< picture position of the previous pen tick
 extern int TempStartX, TempStartY;   ///< picture position where the current drag started
 extern int mousestartx, mousestarty; ///< screen position where the current drag started
 extern int ShapeDrawn;               ///< 1 while a line, rectangle, circle or selection drag is under way
 extern int ShapeRightButt;           ///< 1 when that drag, or the pen stroke, uses the right button
+
+/// Whether the tool draws a line, a rectangle or a circle by a drag.
+inline bool IsShapeTool(Tool tool) {
+    return tool == Tool::Line || tool == Tool::Rectangle || tool == Tool::Circle;
+}
+
+/// Whether the tool draws with the pen, whose outline follows the pointer: the pen and the shape tools.
+inline bool DrawsWithPen(Tool tool) {
+    return tool == Tool::Pen || IsShapeTool(tool);
+}
 
 /// A stamp of the pen centred on picture position (x, y).
 using PenStamp = void (*)(int x, int y, unsigned char colour);

@@ -119,7 +119,7 @@ void CopyClipboard(const Placement &at) {
 // target with drawing colour 2, so the cells take the clipboard's colours rather than a mixture. What
 // transparent paste leaves out is neither blanked nor painted.
 void PaintClipboard(const Placement &at) {
-    if (ClashTestMode == 4)
+    if (ClashTestMode == ClashMode::Set)
         EachTarget(
             at,
             [](int x, int y, unsigned char colour) {
@@ -248,7 +248,7 @@ void PasteMoveSelection() {
     MovingSelectiON = 0; // a move ends with its paste: any later paste is an undo step of its own
     if (at.x < 0 || at.y < 0) return; // without a grab: the target lies left of or above the picture
     if (!completesMove) StoreUndo();  // a move's paste belongs to the undo step of its cut
-    if (ClashTestMode <= 1)
+    if (!RuleEnforced())
         CopyClipboard(at);
     else
         PaintClipboard(at);

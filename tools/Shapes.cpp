@@ -33,7 +33,7 @@ bool DitherEffective() {
 
 // A shape goes stamp by stamp through the pen when the dither or the colour rule has a say in its pixels.
 bool NeedsPen() {
-    return DitherEffective() || ClashTestMode > 1;
+    return DitherEffective() || RuleEnforced();
 }
 
 // Both views show the changed picture.
@@ -58,7 +58,7 @@ void PlotDrawnWidePixels(BITMAP *before, BITMAP *after, unsigned char colour) {
             const bool drawn = getpixel(before, x, y) != getpixel(after, x, y) ||
                                getpixel(before, x + 1, y) != getpixel(after, x + 1, y);
             if (!drawn) continue;
-            if (ClashTestMode <= 1)
+            if (!RuleEnforced())
                 PaintWhole(x, y, colour);
             else
                 CarefulPixel(x, y, colour);
@@ -180,7 +180,7 @@ void FillFrom(int x, int y, unsigned char colour) {
         FillWidePixels(x, y, colour);
     } else {
         floodfill(Preview, x, y, C64Palette[colour]);
-        if (ClashTestMode > 1)
+        if (RuleEnforced())
             PlotCanvasCarefully();
         else
             ConvBackBMP(Preview);

@@ -35,11 +35,11 @@ struct Method {
 };
 // The editor's import under clash mode OFF, and under SET.
 void ImportClashOff(BITMAP *image) {
-    ClashTestMode = 0;
+    ClashTestMode = ClashMode::Off;
     ConvBackBMP(image);
 }
 void ImportClashSet(BITMAP *image) {
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     ConvBackBMP(image);
 }
 /// The methods compared, in each mode the editor's import first.

@@ -19,7 +19,7 @@
 namespace {
 // A setting and the values the editor can work with.
 struct Range {
-    const int &setting;
+    int setting;
     int low, high;
 };
 
@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     UseConfigText(std::string(reinterpret_cast<const char *>(data), size));
     ReadConfig();
-    const Range ranges[] = {{GridMode, 0, 2}, {ClashTestMode, 0, 4}, {EnableBriGrid, 0, 1},
-                            {CRTmode, 0, 3},  {PALblur, 0, 255},     {Brightness, 0, 255}};
+    const Range ranges[] = {{GridMode, 0, 2},      {ClashNumber(ClashTestMode), 0, 4},
+                            {EnableBriGrid, 0, 1}, {CRTmode, 0, 3},
+                            {PALblur, 0, 255},     {Brightness, 0, 255}};
     for (const Range &range : ranges)
         if (range.setting < range.low || range.setting > range.high) std::abort();
     if (static_cast<int>(Mode) > static_cast<int>(PictureMode::Multicolour) || !SlidersShowTheSettings())

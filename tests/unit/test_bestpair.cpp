@@ -37,7 +37,7 @@ class BestPair : public ::testing::Test {
         savedCol2 = DrawCol2;
         savedStrip[0] = FLIbugCol1, savedStrip[1] = FLIbugCol2, savedStrip[2] = FLIbugCol3;
         SetPictureMode(PictureMode::Hires);
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         DrawCol2 = 12;
         FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
     }
@@ -85,7 +85,7 @@ class BestPair : public ::testing::Test {
     int savedPalette[16] = {};
     PictureMode savedPictureMode = PictureMode::Hires;
     unsigned char savedCol2 = 0, savedStrip[3] = {};
-    int savedMode = 0;
+    ClashMode savedMode = ClashMode::Off;
     BITMAP *source = nullptr;
 };
 
@@ -340,10 +340,10 @@ TEST_F(BestPair, ARealPhotographObeysTheRules) {
         SCOPED_TRACE("AFLI " + std::to_string(afli));
         SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
         const int rows = afli ? 1 : 8;
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         ConvBestPair(source, Dither::None);
         const std::vector<unsigned char> plain(BmpData, BmpData + sizeof BmpData);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         ConvBestPair(source, Dither::None);
         EXPECT_TRUE(std::equal(plain.begin(), plain.end(), BmpData)) << "the clash mode changed the result";
         for (const Dither dither : Dithers) {

@@ -3,6 +3,7 @@
 #include "display/KeyPress.h"
 #include "Headless.h"
 #include "KeptValue.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -92,14 +93,14 @@ class BrushTest : public ::testing::Test, protected KeepsGlobals {
              GridInPosX, GridInPosY, mouse_x, mouse_y, mouse_b, MButtBuf, key_shifts);
         MagnifyFactor = 2;
         GridInPosX = GridInPosY = 0;
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         SetPictureMode(PictureMode::Hires);
         DrawCol1 = 1;
         DrawCol2 = 2;
         PenBrush = PasteTransparent = 0;
         PenDiameter = 4;
         DitherMode = 0;
-        DrawMode = 0;
+        DrawMode = Tool::Pen;
         ShapeRightButt = 0;
         CursorInSelX = CursorInSelY = -1;
         MovingSelectiON = 0;
@@ -254,7 +255,7 @@ TEST_F(BrushTest, TheKeysFlipTurnAndSwitch) {
     }
     F12er();
     EXPECT_EQ(PenBrush, 1);
-    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(DrawMode, Tool::Pen);
     for (int (*roundPen)() : {F1er, F2er, F3er, F4er}) {
         F12er();
         roundPen();
@@ -337,16 +338,15 @@ TEST_F(BrushTest, AStampEqualsAPasteOfTheClipboardAtTheSamePlace) {
 TEST_F(BrushTest, ATransparentPasteOrStampLeavesOutExactlyDrawingColour2) {
     struct Case {
         const char *what;
-        int clash;
+        ClashMode clash;
         std::function<void()> put; // puts the clipboard with its top left at (40, 40)
         int shape;                 // the colour the pixels kept take, or -1 for the clipboard's own
     };
     const Case cases[] = {
-        {"paste, OFF", 0, [] { PasteAt(40, 40); }, -1},
-        {"paste, SET", 4, [] { PasteAt(40, 40); }, -1},
-        {"stamp, left button", 0, [] { StampBrush(43, 42, BrushOwnColours); }, -1},
-        {"stamp, SET", 4, [] { StampBrush(43, 42, BrushOwnColours); }, -1},
-        {"stamp, right button", 0, [] { StampBrush(43, 42, DrawCol2); }, 2},
+        {"paste, OFF", ClashMode::Off, [] { PasteAt(40, 40); }, -1},
+        {"paste, SET", ClashMode::Set, [] { PasteAt(40, 40); }, -1},
+        {"stamp, left button", ClashMode::Off, [] { StampBrush(43, 42, BrushOwnColours); }, -1},
+        {"stamp, right button", ClashMode::Off, [] { StampBrush(43, 42, DrawCol2); }, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,7 +357,7 @@ TEST_F(BrushTest, ATransparentPasteOrStampLeavesOutExactlyDrawingColour2) {
             for (int j = 0; j < 4; j++)
                 Clip(i, j) = static_cast<unsigned char>((i + j) % 2 ? DrawCol2.load() : 9 + j);
         ClashTestMode = c.clash;
-        if (c.clash == 0)
+        if (c.clash == ClashMode::Off)
             PaintPattern();
         else
             std::fill(std::begin(BmpData), std::end(BmpData), 0);
@@ -371,14 +371,14 @@ TEST_F(BrushTest, ATransparentPasteOrStampLeavesOutExactlyDrawingColour2) {
                 if (Clip(i, j) == DrawCol2)
                     EXPECT_EQ(BmpPixel(x, y), start[x * BmpColumnSize + y])
                         << "left out at " << x << ", " << y;
-                else if (c.clash == 0)
+                else if (c.clash == ClashMode::Off)
                     EXPECT_EQ(BmpPixel(x, y), c.shape < 0 ? Clip(i, j) : c.shape)
                         << "put at " << x << ", " << y;
             }
         // off, the same paste or stamp puts every pixel
         PutPicture(start);
         c.put();
-        if (c.clash == 0)
+        if (c.clash == ClashMode::Off)
             for (int i = 0; i < 6; i++)
                 EXPECT_EQ(BmpPixel(40 + i, 40), c.shape < 0 ? Clip(i, 0) : c.shape)
                     << "solid at column " << i;
@@ -437,7 +437,7 @@ TEST_F(BrushTest, ABigSymmetricBrushStrokeUnderSetPaintsAsItAlwaysHas) {
     SymmetryMode = 3;
     SymmetryAxisX = 150;
     SymmetryAxisY = 90;
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     PenBrush = 1;
     DrawSymmetric([] { DrawBmpLine(100, 100, 104, 102, 1); });
     std::uint32_t sum = 0;
@@ -454,7 +454,7 @@ TEST_F(BrushTest, FilledShapesKeepTheRoundPenAndOutlinesStampTheBrush) {
     ClipBoardSizeX = ClipBoardSizeY = 5;
     for (int i = 0; i < 5; i++)
         for (int j = 0; j < 5; j++) Clip(i, j) = 5;
-    ClashTestMode = 4; // the filled shapes go stamp by stamp
+    ClashTestMode = ClashMode::Set; // the filled shapes go stamp by stamp
     PenDiameter = 12;
     struct Case {
         const char *what;

@@ -50,7 +50,7 @@ class Budget : public ::testing::Test {
         GridInPosX = GridInPosY = 0;
         GridMode = 2;
         CRTmode = 0;
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         Brightness = 128;
         LastClashUnit = -1;
         ShowNotice(""); // no notice of an earlier test stands in the compact inspector's way
@@ -61,7 +61,7 @@ class Budget : public ::testing::Test {
         SetPictureMode(PictureMode::Hires);
         DrawCol2 = drawCol2;
         BackgroundCol = 0;
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         PointerTo(-100, -100);
     }
     // The pointer, as the dispatcher's copy of the mouse holds it; the inspector follows at once.

@@ -1,5 +1,6 @@
 // The editing view marks exactly the cells (slices in AFLI mode) that hold more than two colours.
 #include "Headless.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -21,7 +22,7 @@ class ClashMarks : public ::testing::Test {
         SetPictureMode(PictureMode::Hires);
         DrawCol2 = 12;
         InitBmp();
-        ClashTestMode = 1;
+        ClashTestMode = ClashMode::Test;
         BlinkOn = 1;
         GridMode = 2;
         CRTmode = 0;
@@ -31,7 +32,7 @@ class ClashMarks : public ::testing::Test {
     }
     void TearDown() override {
         BlinkOn = 0;
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         SetPictureMode(PictureMode::Hires);
     }
     // Screen colour of the inside of picture pixel (x, y)'s square at magnification 4.
@@ -82,7 +83,7 @@ TEST_F(ClashMarks, NothingIsMarkedOutsideTestMode) {
     BmpPixel(40, 0) = 1;
     BmpPixel(41, 1) = 2;
     DetectClashes();
-    for (int mode : {0, 2, 3, 4}) {
+    for (ClashMode mode : {ClashMode::Off, ClashMode::Deny, ClashMode::Reuse, ClashMode::Set}) {
         ClashTestMode = mode;
         GridDrawer(GridCol);
         EXPECT_EQ(Shown(44, 4), Grey) << "mode " << mode;

@@ -73,7 +73,7 @@ std::string FirstDifference(const Bytes &written, const Bytes &expected) {
 struct Settings {
     unsigned char afli = 0;
     unsigned char multicolour = 0, background = 0; // multicolour mode and B
-    int clash = 4;
+    ClashMode clash = ClashMode::Set;
     bool reversedPalette = false;
     int border = -1; // the file's
     int crt = 0, blur = DefaultBlur, brightness = 128;
@@ -196,7 +196,7 @@ class ConvertTest : public ::testing::Test {
         set_config_data(leftover, sizeof leftover - 1);
         std::copy(builtIn, builtIn + 16, C64Palette);
         SetPictureMode(PictureMode::AFLI);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         CRTmode = 3;
         PALblur = 1;
         Brightness = 250;
@@ -349,8 +349,8 @@ TEST_F(ConvertTest, OptionsActAsTheEditorsSettings) {
     wideExe.background = 9;
     wideExe.caption = "wide.prg";
     wideCaption.caption = "wide c64";
-    clashOff.clash = 0;
-    test.clash = 1;
+    clashOff.clash = ClashMode::Off;
+    test.clash = ClashMode::Test;
     reversed.reversedPalette = true;
     border.border = 13;
     hello.caption = "hello c64";
@@ -646,7 +646,7 @@ TEST_F(ConvertTest, EachImportMethodGivesTheConvertersPicture) {
         SetPictureMode(ModeStoredAs(c.afli, c.multicolour));
         BackgroundCol = 5;
         ImportBackground = c.background;
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         ImportMethod = c.method;
         ASSERT_EQ(LoadPictureFile(Path("pic.png").c_str()), FileOk);
         const Bytes imported = EditorBytes("pxb");

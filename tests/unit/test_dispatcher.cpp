@@ -2,6 +2,7 @@
 #include "CellColours.h"
 #include "Headless.h"
 #include "KeptValue.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/KeyPress.h"
@@ -70,11 +71,11 @@ class DispatcherTest : public ::testing::Test, protected KeepsGlobals {
         InitBmp();
         DrawCol1 = 5;
         DrawCol2 = 2;
-        DrawMode = 0;
+        DrawMode = Tool::Pen;
         PenDiameter = 4;
         PenBrush = PasteTransparent = 0;
         DitherMode = Dither2Col = RectFill = 0;
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         GridMode = 0;
         GridInPosX = GridInPosY = 0;
         PreviewZoom = 1;
@@ -200,7 +201,7 @@ TEST_F(DispatcherTest, OnlyTheTestModeRecountsClashesWhenTheBlinkChangesPhase) {
                                                 "00000000", "00000000", "00000000", "00000000"};
     constexpr int cell = 3 + 2 * NoOfChrX;
     PointAtNothing();
-    for (int mode = 0; mode <= 4; mode++)
+    for (ClashMode mode : AllClashModes)
         for (int timer : {-1, 62, 30}) {
             ClearPicture();
             PaintCell(SelChrPosX(cell), SelChrPosY(cell), threeColours);
@@ -208,7 +209,7 @@ TEST_F(DispatcherTest, OnlyTheTestModeRecountsClashesWhenTheBlinkChangesPhase) {
             ClashTimer = timer;
             Tick(0);
             const bool phaseChange = timer == -1 || timer == 62;
-            EXPECT_EQ(ClashCnt[cell * 8], mode == 1 && phaseChange ? 3 : 0)
+            EXPECT_EQ(ClashCnt[cell * 8], mode == ClashMode::Test && phaseChange ? 3 : 0)
                 << "clash mode " << mode << " timer " << timer;
         }
 }
@@ -280,13 +281,13 @@ TEST_F(DispatcherTest, ATickDuringAnotherActsOnNothingAndAPressMadeMeanwhileCoun
     EXPECT_EQ(ClashTimer, 40);
     EXPECT_EQ(RepeatCounter, 15);
     EXPECT_EQ(ZoomRectColCnt, 20);
-    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(DrawMode, Tool::Pen);
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), BmpData));
 
     // The running tick stores the state it acted on, so the press is an edge at the next tick.
     InputProcessing = 0;
     Tick(Left);
-    EXPECT_EQ(DrawMode, 1);
+    EXPECT_EQ(DrawMode, Tool::Line);
     EXPECT_EQ(InputProcessing.load(), 0);
     EXPECT_EQ(ClashTimer, 39);
 }
@@ -358,17 +359,19 @@ int RepeatsUpTo(int tick) {
 TEST_F(DispatcherTest, HeldPenButtonRepeatsInTheToolBarRhythm) {
     struct Case {
         const char *what;
-        int buttons, drawMode, diameter, step;
+        int buttons;
+        Tool tool;
+        int diameter, step;
         bool firstChoosesPen;
     };
     const Case cases[] = {
-        {"left grows the pen", Left, 0, 4, 4, false},
-        {"right shrinks the pen", Right, 0, 32, -4, false},
-        {"left with the line tool first chooses the pen", Left, 1, 4, 4, true},
-        {"right with the circle tool first chooses the pen", Right, 3, 20, -4, true},
+        {"left grows the pen", Left, Tool::Pen, 4, 4, false},
+        {"right shrinks the pen", Right, Tool::Pen, 32, -4, false},
+        {"left with the line tool first chooses the pen", Left, Tool::Line, 4, 4, true},
+        {"right with the circle tool first chooses the pen", Right, Tool::Circle, 20, -4, true},
     };
     for (const Case &c : cases) {
-        DrawMode = c.drawMode;
+        DrawMode = c.tool;
         PenDiameter = c.diameter;
         PointAtToolBar(2);
         Tick(0);
@@ -376,7 +379,7 @@ TEST_F(DispatcherTest, HeldPenButtonRepeatsInTheToolBarRhythm) {
             const int steps = RepeatsUpTo(t) - (c.firstChoosesPen ? 1 : 0);
             const int expected = std::clamp(c.diameter + steps * c.step, 4, 32);
             ASSERT_EQ(PenDiameter, expected) << c.what << ", tick " << t;
-            ASSERT_EQ(DrawMode, 0) << c.what << ", tick " << t;
+            ASSERT_EQ(DrawMode, Tool::Pen) << c.what << ", tick " << t;
         });
         Tick(0);
     }
@@ -414,31 +417,34 @@ TEST_F(DispatcherTest, HeldUndoButtonUndoesAndRedoesInTheToolBarRhythm) {
 
 TEST_F(DispatcherTest, PressOnlyToolBarButtonsActOnceWhileHeld) {
     struct Case {
-        int column, buttons, mode, dither, dither2;
+        int column, buttons;
+        Tool tool;
+        int dither, dither2;
     };
     const Case cases[] = {
-        {0, Left, 5, 0, 0},  {0, Right, 5, 0, 0}, {1, Left, 0, 1, 0}, {1, Right, 0, 0, 1},
-        {3, Left, 1, 0, 0},  {4, Left, 2, 0, 0},  {5, Left, 3, 0, 0}, {6, Left, 4, 0, 0},
-        {3, Right, 0, 0, 0}, {8, Left, 0, 0, 0}, // the frame's last pixel
+        {0, Left, Tool::Selection, 0, 0}, {0, Right, Tool::Selection, 0, 0}, {1, Left, Tool::Pen, 1, 0},
+        {1, Right, Tool::Pen, 0, 1},      {3, Left, Tool::Line, 0, 0},       {4, Left, Tool::Rectangle, 0, 0},
+        {5, Left, Tool::Circle, 0, 0},    {6, Left, Tool::Fill, 0, 0},       {3, Right, Tool::Pen, 0, 0},
+        {8, Left, Tool::Pen, 0, 0}, // the frame's last pixel
     };
     for (const Case &c : cases) {
-        DrawMode = 0;
+        DrawMode = Tool::Pen;
         DitherMode = Dither2Col = RectFill = 0;
         PointAtToolBar(c.column);
         if (c.column == 8) mouse_x = TBPosX + TBSizeX - 1;
         Tick(0);
         Hold(c.buttons, 30, [](int) {});
-        EXPECT_EQ(DrawMode, c.mode) << "column " << c.column << " buttons " << c.buttons;
+        EXPECT_EQ(DrawMode, c.tool) << "column " << c.column << " buttons " << c.buttons;
         EXPECT_EQ(DitherMode, c.dither) << "column " << c.column << " buttons " << c.buttons;
         EXPECT_EQ(Dither2Col, c.dither2) << "column " << c.column << " buttons " << c.buttons;
         EXPECT_EQ(RectFill, 0) << "column " << c.column << " buttons " << c.buttons;
         Tick(0);
     }
     // A press on the chosen rectangle tool switches to filled rectangles, once.
-    DrawMode = 2;
+    DrawMode = Tool::Rectangle;
     PointAtToolBar(4);
     Hold(Left, 30, [](int) {});
-    EXPECT_EQ(DrawMode, 2);
+    EXPECT_EQ(DrawMode, Tool::Rectangle);
     EXPECT_EQ(RectFill, 1);
 }
 
@@ -572,15 +578,17 @@ TEST_F(DispatcherTest, PenStrokeJoinsItsPositionsAsOneUndoStep) {
 TEST_F(DispatcherTest, ShiftClickPicksADrawingColourFromThePicture) {
     struct Case {
         const char *what;
-        int buttons, drawMode, x, y;
+        int buttons;
+        Tool tool;
+        int x, y;
         unsigned char col1, col2;
     };
     const Case cases[] = {
-        {"left", Left, 0, 30, 50, 7, 2},
-        {"right", Right, 0, 31, 50, 5, 9},
-        {"left, line tool", Left, 1, 30, 50, 7, 2},
-        {"right, circle tool", Right, 3, 31, 50, 5, 9},
-        {"left, selection tool: selects instead", Left, 5, 30, 50, 5, 2},
+        {"left", Left, Tool::Pen, 30, 50, 7, 2},
+        {"right", Right, Tool::Pen, 31, 50, 5, 9},
+        {"left, line tool", Left, Tool::Line, 30, 50, 7, 2},
+        {"right, circle tool", Right, Tool::Circle, 31, 50, 5, 9},
+        {"left, selection tool: selects instead", Left, Tool::Selection, 30, 50, 5, 2},
     };
     for (const Case &c : cases) {
         ClearPicture();
@@ -588,7 +596,7 @@ TEST_F(DispatcherTest, ShiftClickPicksADrawingColourFromThePicture) {
         BmpPixel(31, 50) = 9;
         DrawCol1 = 5;
         DrawCol2 = 2;
-        DrawMode = c.drawMode;
+        DrawMode = c.tool;
         PointAtPixel(c.x, c.y);
         Tick(0);
         key_shifts = KB_SHIFT_FLAG;
@@ -597,7 +605,7 @@ TEST_F(DispatcherTest, ShiftClickPicksADrawingColourFromThePicture) {
         EXPECT_EQ(DrawCol1, c.col1) << c.what;
         EXPECT_EQ(DrawCol2, c.col2) << c.what;
         EXPECT_EQ(PaintedPixels(), (Pixels{{30, 50}, {31, 50}})) << c.what;
-        if (c.drawMode != 5) EXPECT_EQ(ShapeDrawn, 0) << c.what << ": no drag begins";
+        if (c.tool != Tool::Selection) EXPECT_EQ(ShapeDrawn, 0) << c.what << ": no drag begins";
         key_shifts = 0;
         Tick(0);
     }
@@ -766,7 +774,7 @@ TEST_F(DispatcherTest, LineToolCommitsFromTheLastFreePositionToTheRelease) {
     const Case cases[] = {{Left, 5}, {Right, 2}};
     for (const Case &c : cases) {
         ClearPicture();
-        DrawMode = 1;
+        DrawMode = Tool::Line;
         const unsigned char undoBefore = UndoPointer;
         PointAtPixel(10, 10);
         Tick(0);
@@ -795,15 +803,15 @@ TEST_F(DispatcherTest, LineToolCommitsFromTheLastFreePositionToTheRelease) {
 TEST_F(DispatcherTest, AGestureLastsFromAPressInTheViewUntilItsShapeIsDrawn) {
     struct Case {
         const char *where;
-        int tool;
+        Tool tool;
         std::function<void()> point;
         bool gesture;
     };
-    const Case cases[] = {{"line in the view", 1, [] { PointAtPixel(40, 40); }, true},
-                          {"pen in the view", 0, [] { PointAtPixel(40, 40); }, true},
-                          {"on the tool bar", 0, [] { PointAtToolBar(7); }, false},
-                          {"on the preview", 0, [] { PointAtPreview(40, 40); }, false},
-                          {"over nothing", 0, PointAtNothing, false}};
+    const Case cases[] = {{"line in the view", Tool::Line, [] { PointAtPixel(40, 40); }, true},
+                          {"pen in the view", Tool::Pen, [] { PointAtPixel(40, 40); }, true},
+                          {"on the tool bar", Tool::Pen, [] { PointAtToolBar(7); }, false},
+                          {"on the preview", Tool::Pen, [] { PointAtPreview(40, 40); }, false},
+                          {"over nothing", Tool::Pen, PointAtNothing, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
         DrawMode = c.tool;
@@ -822,7 +830,7 @@ TEST_F(DispatcherTest, AGestureLastsFromAPressInTheViewUntilItsShapeIsDrawn) {
 }
 
 TEST_F(DispatcherTest, AWheelTurnAtTheReleaseKeepsTheGestureUntilTheLineIsDrawn) {
-    DrawMode = 1;
+    DrawMode = Tool::Line;
     PointAtPixel(40, 40);
     Tick(0);
     Tick(Left);
@@ -901,7 +909,7 @@ TEST_F(DispatcherTest, KeysChangingTheToolAndColoursRunBetweenTheTicks) {
     EXPECT_FALSE(GestureUnderWay);
     // The pointer stood still and the button went up in the round pen: the press's pixel and nothing more.
     EXPECT_EQ(PaintedPixels(), (Pixels{{60, 60}}));
-    EXPECT_EQ(DrawMode, 0);
+    EXPECT_EQ(DrawMode, Tool::Pen);
     EXPECT_EQ(PenBrush, 0);
 }
 
@@ -950,17 +958,21 @@ TEST_F(DispatcherTest, AKeyActsByTheModifiersOfItsPress) {
 // cell's higher colour, the left the lower, though the shape is drawn at the release, when no button is.
 TEST_F(DispatcherTest, ReuseChoosesByTheDragsButtonAtTheRelease) {
     struct Case {
-        int drawMode, buttons;
+        Tool tool;
+        int buttons;
         unsigned char expected;
     };
-    const Case cases[] = {{1, Left, 7}, {1, Right, 9}, {2, Left, 7}, {2, Right, 9}};
+    const Case cases[] = {{Tool::Line, Left, 7},
+                          {Tool::Line, Right, 9},
+                          {Tool::Rectangle, Left, 7},
+                          {Tool::Rectangle, Right, 9}};
     for (const Case &c : cases) {
-        SCOPED_TRACE("tool " + std::to_string(c.drawMode) + (c.buttons == Right ? ", right" : ", left"));
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << (c.buttons == Right ? ", right" : ", left"));
         ClearPicture();
         for (int x = 8; x < 16; x++)
             for (int y = 8; y < 16; y++) BmpPixel(x, y) = x < 12 ? 7 : 9; // a cell of 7 and 9
-        ClashTestMode = 3;
-        DrawMode = c.drawMode;
+        ClashTestMode = ClashMode::Reuse;
+        DrawMode = c.tool;
         PointAtPixel(9, 9);
         Tick(0);
         Tick(c.buttons);

@@ -1,5 +1,6 @@
 #include "Headless.h"
 #include "KeptValue.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -68,7 +69,7 @@ class EditView : public ::testing::Test {
         BlinkStrength = 60;
         Displaying = 0;
         SetPictureMode(PictureMode::Hires);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         FLIbugCol1 = FLIbugCol2 = FLIbugCol3 = 0;
         DrawCol2 = 12;
         InitBmp();
@@ -90,7 +91,8 @@ class EditView : public ::testing::Test {
     std::array<int, 16> savedPalette{};
     Keep<int> keepMagnify{MagnifyFactor}, keepInX{GridInPosX}, keepInY{GridInPosY}, keepGridMode{GridMode};
     Keep<int> keepBriGrid{EnableBriGrid}, keepBrightness{Brightness}, keepCRT{CRTmode}, keepBlur{PALblur};
-    Keep<int> keepBlink{BlinkOn}, keepClashMode{ClashTestMode};
+    Keep<int> keepBlink{BlinkOn};
+    Keep<ClashMode> keepClashMode{ClashTestMode};
     Keep<PictureMode> keepMode{Mode};
     Keep<std::atomic<unsigned char>> keepCol2{DrawCol2};
     Keep<unsigned char> keepBorder{BorderCol};
@@ -234,7 +236,7 @@ TEST_F(EditView, MarkedClashColoursAndOutline) {
         {0, 0, 0xFFFFFF, true},  // without a grid the outline always shows
         {1, 0, 0x87C3C3, true},  {0, 2, 0xFFFFFF, false},
     };
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     for (int x = 8; x < 16; x++)
         for (int y = 0; y < 8; y++) BmpPixel(x, y) = 1; // cell 1 white
     ClashCnt[1 * 8] = 3;
@@ -259,7 +261,7 @@ TEST_F(EditView, MarkedClashColoursAndOutline) {
 
 TEST_F(EditView, AfliMarksOnlyTheCrowdedSlice) {
     SetPictureMode(PictureMode::AFLI);
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     BlinkOn = 1;
     GridMode = 0;
     for (int x = 32; x < 40; x++)
@@ -278,12 +280,12 @@ TEST_F(EditView, AfliMarksOnlyTheCrowdedSlice) {
 TEST_F(EditView, OnlyTestModeMarksClashes) {
     std::fill(std::begin(ClashCnt), std::end(ClashCnt), 3);
     BlinkOn = 1;
-    for (int mode : {0, 2, 3, 4}) {
+    for (ClashMode mode : {ClashMode::Off, ClashMode::Deny, ClashMode::Reuse, ClashMode::Set}) {
         ClashTestMode = mode;
         Draw(4);
         EXPECT_TRUE(RectIs(DrawGrid, 36, 4, 39, 7, Grey)) << "clash mode " << mode;
     }
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     Draw(4);
     EXPECT_TRUE(RectIs(DrawGrid, 37, 5, 39, 7, 0xE4A8A8)); // 108 + 120, 108 + 60, 108 + 60
 }
@@ -291,7 +293,7 @@ TEST_F(EditView, OnlyTestModeMarksClashes) {
 TEST_F(EditView, MarginPixelsAreNeverMarked) {
     // every count says "clash", even the ones past the picture's cells
     std::fill(std::begin(ClashCnt), std::end(ClashCnt), 3);
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     BlinkOn = 1;
     Draw(5, 100, 50); // columns 100..320, rows 50..200: the margin column and row are in view
     struct Case {
@@ -342,7 +344,7 @@ TEST_F(EditView, BrightnessMatchesAllegrosTranslucentFillOverTheWholeView) {
     for (int x = 0; x < 16; x++) BmpPixel(x, 3) = static_cast<unsigned char>(x);         // every colour once
     for (int x = 0; x < 3; x++) BmpPixel(40 + x, 0) = static_cast<unsigned char>(x + 1); // a clash
     DetectClashes();
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     BlinkOn = 1; // marked squares get outlines
     BITMAP *reference = create_bitmap(GridSizeX, GridSizeY);
     for (const Case &c : cases) {
@@ -453,7 +455,7 @@ TEST_F(EditView, EmulationCompensatesOnlyThePixelItself) {
 }
 
 TEST_F(EditView, EmulatedViewDrawsMarkedPixelsPlain) {
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     ClashCnt[0] = 3; // cell 0 marked
     GridMode = 2;    // no outline outside the blink phase
     CRTmode = 2;
@@ -531,15 +533,18 @@ TEST_F(EditView, TheUnderlayCoversTelevisionQuartersAndSquaresBesideOutlines) {
     ClashCnt[1 * 8] = 3;
     struct Case {
         const char *what;
-        int crtMode, clashMode, blink, brightness;
+        int crtMode;
+        ClashMode clashMode;
+        int blink, brightness;
         int x0, y0, x1, y1; // a square's inside in DrawGrid
     };
     const Case cases[] = {
-        {"the four quarters of pixel (1, 1)", 2, 0, 0, 128, 4, 4, 7, 7},
-        {"a marked pixel, (9, 1)", 0, 1, 1, 128, 37, 5, 39, 7},
-        {"the pixel (16, 1) drawn again after the outline left of it", 0, 1, 1, 128, 65, 5, 67, 7},
-        {"the brightness slider's white fill over the underlay too", 0, 0, 0, 220, 4, 4, 7, 7},
-        {"and its black fill", 2, 0, 0, 30, 4, 4, 7, 7},
+        {"the four quarters of pixel (1, 1)", 2, ClashMode::Off, 0, 128, 4, 4, 7, 7},
+        {"a marked pixel, (9, 1)", 0, ClashMode::Test, 1, 128, 37, 5, 39, 7},
+        {"the pixel (16, 1) drawn again after the outline left of it", 0, ClashMode::Test, 1, 128, 65, 5, 67,
+         7},
+        {"the brightness slider's white fill over the underlay too", 0, ClashMode::Off, 0, 220, 4, 4, 7, 7},
+        {"and its black fill", 2, ClashMode::Off, 0, 30, 4, 4, 7, 7},
     };
     BITMAP *plain = create_bitmap(GridSizeX, GridSizeY);
     for (const Case &c : cases) {
@@ -562,7 +567,7 @@ TEST_F(EditView, TheUnderlayCoversTelevisionQuartersAndSquaresBesideOutlines) {
     EXPECT_NE(BrightnessShade(Under), Under) << "the fill changes the underlay's colour";
     Brightness = 128;
     CRTmode = 0;
-    ClashTestMode = 1;
+    ClashTestMode = ClashMode::Test;
     BlinkOn = 1;
     Draw(4);
     EXPECT_TRUE(RectIs(DrawGrid, 36, 4, 39, 4, Outline)) << "the outline lies over the underlay";

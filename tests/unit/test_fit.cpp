@@ -5,6 +5,7 @@
 #include "Headless.h"
 #include "KeptValue.h"
 #include "RoseImage.h"
+#include "ToolsAndModes.h"
 
 #include "display/Layout.h"
 #include "display/Underlay.h"
@@ -61,7 +62,7 @@ class Fit : public ::testing::Test, protected KeepsGlobals {
         Keep(Mode, ClashTestMode, DrawCol1, DrawCol2, BackgroundCol, FLIbugCol1, FLIbugCol2, FLIbugCol3,
              ImportMethod, ImportBackground, DrawMode, ActChar, ActLine, SelectionStartX, SelectionStartY,
              SelectionEndX, SelectionEndY);
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         DrawCol2 = 12;
         BackgroundCol = 6;
         ImportBackground = 3; // an image's import keeps another B than a fit, which keeps the picture's
@@ -83,9 +84,11 @@ class Fit : public ::testing::Test, protected KeepsGlobals {
 
 // The methods with the clash modes their conversion depends on: the editor's own import in OFF and SET.
 struct MethodCase {
-    int method, clashMode;
+    int method;
+    ClashMode clashMode;
 };
-constexpr MethodCase Methods[] = {{0, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}};
+constexpr MethodCase Methods[] = {
+    {0, ClashMode::Off}, {0, ClashMode::Set}, {1, ClashMode::Set}, {2, ClashMode::Set}, {3, ClashMode::Set}};
 
 // Puts the mode, the import method and the clash mode in force; returns them as a trace.
 std::string Use(PictureMode mode, MethodCase m) {
@@ -93,7 +96,7 @@ std::string Use(PictureMode mode, MethodCase m) {
     ImportMethod = m.method;
     ClashTestMode = m.clashMode;
     return ModeName(mode) + ", method " + std::to_string(m.method) + ", clash mode " +
-           std::to_string(m.clashMode);
+           std::to_string(ClashNumber(m.clashMode));
 }
 
 TEST_F(Fit, ConvertingIntoUnitsChangesThemAloneAndDependsOnTheImageInsideThemAlone) {
@@ -241,16 +244,16 @@ TEST_F(Fit, AFitIsTheImportOfTheUnitsScreenColoursByTheImportMethodAndDitherOnly
 TEST_F(Fit, TheKeyFitsThePointedUnitsAsOneUndoStepAndSaysHowMany) {
     struct Case {
         PictureMode mode;
-        int tool;
+        Tool tool;
         const char *notice;
     };
-    const Case cases[] = {{PictureMode::Hires, 0, "Fitted 1 cell"},
-                          {PictureMode::Hires, 5, "Fitted 2 cells"},
-                          {PictureMode::AFLI, 0, "Fitted 1 slice"},
-                          {PictureMode::AFLI, 5, "Fitted 2 slices"},
-                          {PictureMode::Multicolour, 5, "Fitted 2 cells"}};
+    const Case cases[] = {{PictureMode::Hires, Tool::Pen, "Fitted 1 cell"},
+                          {PictureMode::Hires, Tool::Selection, "Fitted 2 cells"},
+                          {PictureMode::AFLI, Tool::Pen, "Fitted 1 slice"},
+                          {PictureMode::AFLI, Tool::Selection, "Fitted 2 slices"},
+                          {PictureMode::Multicolour, Tool::Selection, "Fitted 2 cells"}};
     for (const Case &c : cases) {
-        SCOPED_TRACE(ModeName(c.mode) + ", tool " + std::to_string(c.tool));
+        SCOPED_TRACE(testing::Message() << ModeName(c.mode) << ", tool " << c.tool);
         SetPictureMode(c.mode);
         Stripes();
         PaintClash(48, 80);
@@ -267,7 +270,7 @@ TEST_F(Fit, TheKeyFitsThePointedUnitsAsOneUndoStepAndSaysHowMany) {
         EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol, c.notice));
         const std::vector<unsigned char> fitted = VisiblePicture();
         EXPECT_TRUE(ClashingUnits(AllUnits())[UnitOf(200, 160)]) << "a clash elsewhere stays";
-        EXPECT_EQ(UnitsChosen(ChangedUnits(before, fitted)), c.tool == 5 ? 2 : 1);
+        EXPECT_EQ(UnitsChosen(ChangedUnits(before, fitted)), c.tool == Tool::Selection ? 2 : 1);
         StepBack();
         EXPECT_EQ(VisiblePicture(), before);
     }
@@ -276,7 +279,7 @@ TEST_F(Fit, TheKeyFitsThePointedUnitsAsOneUndoStepAndSaysHowMany) {
 TEST_F(Fit, NothingToFitTakesNoUndoStep) {
     SetPictureMode(PictureMode::Hires);
     Stripes();
-    DrawMode = 5;
+    DrawMode = Tool::Selection;
     SelectionStartX = SelectionStartY = 0;
     SelectionEndX = 319, SelectionEndY = 199;
     const int steps = UndoSteps();
@@ -289,7 +292,7 @@ TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage)
     const TempDir dir;
     const std::string path = dir / "rose.png";
     ASSERT_EQ(save_png(path.c_str(), rose, nullptr), 0);
-    DrawMode = 5;
+    DrawMode = Tool::Selection;
     SelectionStartX = 319, SelectionStartY = 199;
     SelectionEndX = SelectionEndY = 0;
     for (const PictureMode mode : Modes)
@@ -319,7 +322,7 @@ TEST_F(Fit, ConvertingTheUnderlayOutsideTheSelectionToolChangesTheActiveUnitAlon
         SCOPED_TRACE(ModeName(mode));
         SetPictureMode(mode);
         ImportMethod = 3;
-        DrawMode = 1;
+        DrawMode = Tool::Line;
         ActChar = 7 + 12 * NoOfChrX, ActLine = 5;
         Stripes();
         const std::vector<unsigned char> before = VisiblePicture();

@@ -48,7 +48,7 @@ class Multicolour : public ::testing::Test {
     void SetUp() override {
         StartHeadless(64, 64);
         saved = {static_cast<unsigned char>(Mode), 0, BackgroundCol,
-                 static_cast<unsigned char>(ClashTestMode)};
+                 static_cast<unsigned char>(ClashNumber(ClashTestMode))};
         SetPictureMode(PictureMode::Multicolour);
         BackgroundCol = 0;
         for (int i = 0; i < 16; i++) C64Palette[i] = i * 0x101010; // grey levels: colour k nearest to k
@@ -56,7 +56,7 @@ class Multicolour : public ::testing::Test {
     void TearDown() override {
         SetPictureMode(static_cast<PictureMode>(saved[0]));
         BackgroundCol = saved[2];
-        ClashTestMode = saved[3];
+        ClashTestMode = ClashModeOf(saved[3]);
         std::copy(palette, palette + 16, C64Palette);
     }
     std::array<unsigned char, 4> saved;
@@ -85,26 +85,29 @@ TEST_F(Multicolour, TheRuleAndEachClashMode) {
     struct Case {
         const char *name;
         Cell &before;
-        int mode, x, y;
+        ClashMode mode;
+        int x, y;
         unsigned char colour;
         Cell &after;
     };
     const Case cases[] = {
-        {"B only: a first colour", BOnly, 2, 20, 15, 9, BPlus},
-        {"one free colour: a second", One, 2, 20, 15, 9, OnePlus},
-        {"two free colours: a third, at an odd x", Two, 2, 21, 15, 9, TwoPlus},
-        {"three free colours: one of them", Three, 2, 20, 15, 3, ThirdOf3},
-        {"painting B is always allowed", Three, 2, 20, 8, 0, PaintB},
-        {"OFF: a fourth colour is painted", Three, 0, 20, 15, 4, FourAtB},
-        {"TEST: a fourth colour is painted", Three, 1, 20, 15, 4, FourAtB},
-        {"DENY: a fourth colour leaves the pixel", Three, 2, 20, 15, 4, Three},
-        {"REUSE: the nearest of B and the free colours", Three, 3, 20, 15, 4, ThirdOf3},
-        {"REUSE: of two as near the lower colour", OddThree, 3, 20, 15, 4, TieTo3},
-        {"REUSE: B is the nearest", FarThree, 3, 20, 8, 1, FarToB},
-        {"a pair whose left pixel has the colour: both pixels take it", Unequal, 2, 18, 8, 2, Two},
-        {"SET on a free colour: it gives way in the cell", Three, 4, 18, 8, 9, SetOn2},
-        {"SET on B: the free colour of fewest wide pixels gives way", Three, 4, 21, 15, 4, SetOnB},
-        {"SET on B: of equal counts the higher colour", Three2, 4, 20, 15, 4, SetOnB2},
+        {"B only: a first colour", BOnly, ClashMode::Deny, 20, 15, 9, BPlus},
+        {"one free colour: a second", One, ClashMode::Deny, 20, 15, 9, OnePlus},
+        {"two free colours: a third, at an odd x", Two, ClashMode::Deny, 21, 15, 9, TwoPlus},
+        {"three free colours: one of them", Three, ClashMode::Deny, 20, 15, 3, ThirdOf3},
+        {"painting B is always allowed", Three, ClashMode::Deny, 20, 8, 0, PaintB},
+        {"OFF: a fourth colour is painted", Three, ClashMode::Off, 20, 15, 4, FourAtB},
+        {"TEST: a fourth colour is painted", Three, ClashMode::Test, 20, 15, 4, FourAtB},
+        {"DENY: a fourth colour leaves the pixel", Three, ClashMode::Deny, 20, 15, 4, Three},
+        {"REUSE: the nearest of B and the free colours", Three, ClashMode::Reuse, 20, 15, 4, ThirdOf3},
+        {"REUSE: of two as near the lower colour", OddThree, ClashMode::Reuse, 20, 15, 4, TieTo3},
+        {"REUSE: B is the nearest", FarThree, ClashMode::Reuse, 20, 8, 1, FarToB},
+        {"a pair whose left pixel has the colour: both pixels take it", Unequal, ClashMode::Deny, 18, 8, 2,
+         Two},
+        {"SET on a free colour: it gives way in the cell", Three, ClashMode::Set, 18, 8, 9, SetOn2},
+        {"SET on B: the free colour of fewest wide pixels gives way", Three, ClashMode::Set, 21, 15, 4,
+         SetOnB},
+        {"SET on B: of equal counts the higher colour", Three2, ClashMode::Set, 20, 15, 4, SetOnB2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -426,8 +429,8 @@ TEST_F(Multicolour, AnImageIsImportedByWidePixels) {
             putpixel(image, x, y, colour);
             putpixel(image, x + 1, y, colour ^ 0x030303);
         }
-    for (const int mode : {0, 4}) {
-        SCOPED_TRACE("clash mode " + std::to_string(mode));
+    for (const ClashMode mode : {ClashMode::Off, ClashMode::Set}) {
+        SCOPED_TRACE("clash mode " + std::to_string(ClashNumber(mode)));
         ClashTestMode = mode;
         DrawCol2 = 0;
         InitBmp();
@@ -436,9 +439,9 @@ TEST_F(Multicolour, AnImageIsImportedByWidePixels) {
         for (int x = 0; x < 16; x += 2)
             for (int y = 0; y < 8; y++) {
                 EXPECT_EQ(BmpPixel(x, y), BmpPixel(x + 1, y)) << "a pair of " << x << ", " << y;
-                if (mode == 0) EXPECT_EQ((x / 2 + y) % 16, BmpPixel(x, y)) << x << ", " << y;
+                if (mode == ClashMode::Off) EXPECT_EQ((x / 2 + y) % 16, BmpPixel(x, y)) << x << ", " << y;
             }
-        if (mode == 4) {
+        if (mode == ClashMode::Set) {
             EXPECT_LE(FreeColours(0, 0, free), 3);
             EXPECT_LE(FreeColours(8, 0, free), 3);
         }

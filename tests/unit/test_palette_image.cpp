@@ -145,7 +145,7 @@ class ImageTest : public ::testing::Test {
         folder = mkdtemp(pattern);
         std::copy(C64Palette, C64Palette + 16, saved);
         SetPictureMode(PictureMode::Hires);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         UndoPointer = UndoBase = RedoMax = 0;
         DrawCol2 = 12;
         InitBmp();
@@ -155,7 +155,7 @@ class ImageTest : public ::testing::Test {
     void TearDown() override {
         std::system(("rm -rf " + folder).c_str());
         std::copy(saved, saved + 16, C64Palette);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         CRTmode = 1;
         PreviewZoom = 1;
     }
@@ -212,7 +212,7 @@ TEST_F(ImageTest, InClashModeSetEveryCellKeepsTwoColours) {
     const std::string path = Path("stripes.png");
     ASSERT_EQ(save_png(path.c_str(), image, BMPalette), 0);
     destroy_bitmap(image);
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     EXPECT_EQ(LoadPictureFile(path.c_str()), FileOk);
     for (int cell = 0; cell < 2; cell++) {
         std::vector<int> seen;

@@ -2,6 +2,7 @@
 #include "display/KeyPress.h"
 #include "Headless.h"
 #include "KeptValue.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -43,7 +44,7 @@ class PanelTest : public ::testing::Test, protected KeepsGlobals {
         GridInPosX = GridInPosY = 0;
         PreviewZoom = 1;
         SetPictureMode(PictureMode::Hires);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         RButt = 0;
         key_shifts = KeyShifts = 0;
         mouse_b = 0;
@@ -76,10 +77,6 @@ TEST_F(PanelTest, TogglesStepForwardsAndBackwardsRoundTheirCycles) {
         {"grid right button", ToggleGrid, &GridMode, 0, 1, 0, 2},
         {"grid Shift", ToggleGrid, &GridMode, 2, 0, KB_SHIFT_FLAG, 1},
         {"grid middle button goes forwards", ToggleGrid, &GridMode, 1, 2, 0, 2},
-        {"clash", ClashTest, &ClashTestMode, 3, 0, 0, 4},
-        {"clash wraps", ClashTest, &ClashTestMode, 4, 0, 0, 0},
-        {"clash backwards wraps", ClashTest, &ClashTestMode, 0, 1, 0, 4},
-        {"clash Shift", ClashTest, &ClashTestMode, 2, 0, KB_SHIFT_FLAG, 1},
         {"television", ToggleCRTemul, &CRTmode, 3, 0, 0, 0},
         {"television backwards", ToggleCRTemul, &CRTmode, 0, 0, KB_SHIFT_FLAG, 3},
         {"television right button", ToggleCRTemul, &CRTmode, 2, 1, 0, 1},
@@ -120,20 +117,35 @@ TEST_F(PanelTest, ImportToggleStepsRoundTheFourMethodsAndShowsIt) {
     }
 }
 
-// Clash counts are made afresh after every step but the two wrap-arounds.
-TEST_F(PanelTest, ClashToggleCountsClashesExceptWhenItWrapsAround) {
+// The clash toggle steps round its five modes as the other toggles step round theirs; clash counts are made
+// afresh after every step but the two wrap-arounds.
+TEST_F(PanelTest, ClashToggleStepsRoundItsModesAndCountsClashesExceptWhenItWrapsAround) {
     struct Case {
-        int before, rbutt;
+        ClashMode before;
+        int rbutt, shifts;
+        ClashMode after;
         bool counted;
     };
-    const Case cases[] = {{0, 0, true},  {3, 0, true}, {4, 0, false},
-                          {0, 1, false}, {4, 1, true}, {1, 1, true}};
+    const Case cases[] = {
+        {ClashMode::Off, 0, 0, ClashMode::Test, true},
+        {ClashMode::Reuse, 0, 0, ClashMode::Set, true},
+        {ClashMode::Set, 0, 0, ClashMode::Off, false},
+        {ClashMode::Off, 1, 0, ClashMode::Set, false},
+        {ClashMode::Set, 1, 0, ClashMode::Reuse, true},
+        {ClashMode::Test, 1, 0, ClashMode::Off, true},
+        {ClashMode::Deny, 0, KB_SHIFT_FLAG, ClashMode::Test, true},
+    };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "from " << c.before << (c.rbutt || c.shifts ? " backwards" : ""));
         ClashTestMode = c.before;
         RButt = c.rbutt;
+        KeyShifts = c.shifts;
         ClashCnt[0] = 99; // a uniform picture counts one colour per cell
-        ClashTest();
-        EXPECT_EQ(ClashCnt[0] == 1, c.counted) << "from " << c.before << (c.rbutt ? " backwards" : "");
+        clear_to_color(screen, Sentinel);
+        EXPECT_EQ(ClashTest(), Redraw);
+        EXPECT_EQ(ClashTestMode, c.after);
+        EXPECT_EQ(ClashCnt[0] == 1, c.counted);
+        EXPECT_TRUE(ViewRedrawn());
     }
 }
 
@@ -311,15 +323,16 @@ TEST_F(PanelTest, CtrlColourKeyReplacesDrawingColourOneInTheWholePicture) {
 
 TEST_F(PanelTest, CtrlCChoosesNoColour) {
     Keep(DrawMode);
-    for (int mode : {0, 5}) { // a cell copy in any tool but the selection, which copies the selection
-        DrawMode = mode;
+    // a cell copy in any tool but the selection, which copies the selection
+    for (Tool tool : {Tool::Pen, Tool::Selection}) {
+        DrawMode = tool;
         DrawCol1 = 1;
         DrawCol2 = 2;
         BorderCol = 3;
         BmpPixel(5, 5) = 1;
         KeyShifts = KB_CTRL_FLAG;
         EXPECT_EQ(SelColC(), D_O_K);
-        EXPECT_EQ(DrawCol1, 1) << "tool " << mode;
+        EXPECT_EQ(DrawCol1, 1) << "tool " << tool;
         EXPECT_EQ(DrawCol2, 2);
         EXPECT_EQ(BorderCol, 3);
         EXPECT_EQ(BmpPixel(5, 5), 1);

@@ -1,5 +1,6 @@
 // The pen stamp, the stepping line and the freehand pen tick on a picture cleared to colour 0.
 #include "Headless.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -36,12 +37,12 @@ class PenTest : public ::testing::Test {
         StartHeadlessLayout(4);
         saved = {ClashTestMode, PenDiameter, DitherMode, Dither2Col, DrawMode, MButtBuf,
                  mouse_b,       mouse_x,     mouse_y,    Mode,       DrawCol1, DrawCol2};
-        ClashTestMode = 0; // every pixel is taken, whatever the cell holds
+        ClashTestMode = ClashMode::Off; // every pixel is taken, whatever the cell holds
         SetPictureMode(PictureMode::Hires);
         PenDiameter = 4;
         DitherMode = 0;
         Dither2Col = 0;
-        DrawMode = 0;
+        DrawMode = Tool::Pen;
         DrawCol1 = 1;
         DrawCol2 = 2;
         std::fill(std::begin(BmpData), std::end(BmpData), 0);
@@ -61,7 +62,10 @@ class PenTest : public ::testing::Test {
         DrawCol2 = saved.col2;
     }
     struct Saved {
-        int clash, pen, dither, dither2, tool, buttBuf, butt, x, y;
+        ClashMode clash;
+        int pen, dither, dither2;
+        Tool tool;
+        int buttBuf, butt, x, y;
         PictureMode mode;
         unsigned char col1, col2;
     } saved{};
@@ -251,17 +255,23 @@ class OutlineTest : public PenTest {
     }
 };
 
+// The pen and the shape tools, which draw with the pen, show it.
 TEST_F(OutlineTest, PenOutlineIsACircleAroundThePixelUnderThePointer) {
     PenDiameter = 16;
     PointAtPicture(30, 20);
-    PenPreview();
     const int cx = GridPosX + 4 * 30 + 2, cy = GridPosY + 4 * 20 + 2; // middle of the zoomed pixel
     const int r = (16 / 4 - 1) * 4;
-    EXPECT_EQ(PixelAt(screen, cx, cy), ViewCol) << "the view is blitted first";
-    EXPECT_EQ(PixelAt(screen, cx + r, cy), Flash);
-    EXPECT_EQ(PixelAt(screen, cx - r, cy), Flash);
-    EXPECT_EQ(PixelAt(screen, cx, cy + r), Flash);
-    EXPECT_EQ(PixelAt(screen, cx + r + 1, cy), ViewCol);
+    for (Tool tool : {Tool::Pen, Tool::Line, Tool::Rectangle, Tool::Circle}) {
+        SCOPED_TRACE(testing::Message() << "tool " << tool);
+        clear_to_color(screen, ScreenCol);
+        DrawMode = tool;
+        PenPreview();
+        EXPECT_EQ(PixelAt(screen, cx, cy), ViewCol) << "the view is blitted first";
+        EXPECT_EQ(PixelAt(screen, cx + r, cy), Flash);
+        EXPECT_EQ(PixelAt(screen, cx - r, cy), Flash);
+        EXPECT_EQ(PixelAt(screen, cx, cy + r), Flash);
+        EXPECT_EQ(PixelAt(screen, cx + r + 1, cy), ViewCol);
+    }
 }
 
 TEST_F(OutlineTest, PenOutlineIsClippedToTheView) {
@@ -275,18 +285,20 @@ TEST_F(OutlineTest, PenOutlineIsClippedToTheView) {
 TEST_F(OutlineTest, NoPenOutlineWhenItWouldNotHelp) {
     struct Case {
         const char *why;
-        int diameter, mode, region;
+        int diameter;
+        Tool tool;
+        int region;
         bool still; // pointer and flashing colour as at the previous tick
     };
     const Case cases[] = {
-        {"diameter 4", 4, 0, 0, false},      {"flood fill", 16, 4, 0, false},
-        {"selection", 16, 5, 0, false},      {"outside the view", 16, 0, -1, false},
-        {"nothing changed", 16, 0, 0, true},
+        {"diameter 4", 4, Tool::Pen, 0, false},       {"flood fill", 16, Tool::Fill, 0, false},
+        {"selection", 16, Tool::Selection, 0, false}, {"outside the view", 16, Tool::Pen, -1, false},
+        {"nothing changed", 16, Tool::Pen, 0, true},
     };
     for (const Case &c : cases) {
         clear_to_color(screen, ScreenCol);
         PenDiameter = c.diameter;
-        DrawMode = c.mode;
+        DrawMode = c.tool;
         GUIregion = c.region;
         PointAtPicture(30, 20);
         mouse_x_buf = c.still ? mouse_x : 0;
@@ -305,25 +317,32 @@ TEST_F(OutlineTest, RubberBandOfEachShape) {
     mouse_y = 340;
     ReadMouse(); // what a tick copies
     struct Case {
-        int mode;
+        Tool tool;
         int x, y, colour;
     };
     const Case cases[] = {
-        {1, 200, 300, Flash}, {1, 215, 320, Flash},   {1, 230, 340, Flash},   {1, 230, 300, ViewCol},
-        {2, 230, 300, Flash}, {2, 200, 340, Flash},   {2, 215, 320, ViewCol}, {3, 250, 300, Flash},
-        {3, 200, 350, Flash}, {3, 200, 300, ViewCol}, // radius 50: from (30, 40) in screen pixels
+        {Tool::Line, 200, 300, Flash},
+        {Tool::Line, 215, 320, Flash},
+        {Tool::Line, 230, 340, Flash},
+        {Tool::Line, 230, 300, ViewCol},
+        {Tool::Rectangle, 230, 300, Flash},
+        {Tool::Rectangle, 200, 340, Flash},
+        {Tool::Rectangle, 215, 320, ViewCol},
+        {Tool::Circle, 250, 300, Flash},
+        {Tool::Circle, 200, 350, Flash},
+        {Tool::Circle, 200, 300, ViewCol}, // radius 50: from (30, 40) in screen pixels
     };
     for (const Case &c : cases) {
         clear_to_color(screen, ScreenCol);
-        DrawMode = c.mode;
+        DrawMode = c.tool;
         ShapePreview();
-        EXPECT_EQ(PixelAt(screen, c.x, c.y), c.colour) << "mode " << c.mode << " at " << c.x << "," << c.y;
+        EXPECT_EQ(PixelAt(screen, c.x, c.y), c.colour) << "mode " << c.tool << " at " << c.x << "," << c.y;
     }
 }
 
 TEST_F(OutlineTest, CircleBandIsClippedToTheView) {
     ShapeDrawn = 1;
-    DrawMode = 3;
+    DrawMode = Tool::Circle;
     mousestartx = GridPosX + 20;
     mousestarty = GridPosY + 100;
     mouse_x = mousestartx + 30;
@@ -335,7 +354,7 @@ TEST_F(OutlineTest, CircleBandIsClippedToTheView) {
 }
 
 TEST_F(OutlineTest, NoRubberBandWithoutADragOrOutsideTheView) {
-    DrawMode = 1;
+    DrawMode = Tool::Line;
     mousestartx = 200;
     mousestarty = 300;
     mouse_x = 230;

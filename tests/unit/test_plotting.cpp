@@ -1,4 +1,5 @@
 #include "CellColours.h"
+#include "ToolsAndModes.h"
 
 #include "display/Pointer.h"
 #include "picture/Picture.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,13 +50,13 @@ Cell StripFour    = {"f1230004", "ffffffff", "ffffffff", "ffffffff", "ffffffff",
 class Plotting : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved = {static_cast<unsigned char>(Mode), ClashTestMode, DrawCol1, DrawCol2, mouse_b};
+        saved = {static_cast<unsigned char>(Mode), ClashNumber(ClashTestMode), DrawCol1, DrawCol2, mouse_b};
         DrawCol1 = 3;
         DrawCol2 = 5;
     }
     void TearDown() override {
         SetPictureMode(static_cast<PictureMode>(saved[0]));
-        ClashTestMode = saved[1];
+        ClashTestMode = ClashModeOf(saved[1]);
         DrawCol1 = static_cast<unsigned char>(saved[2]);
         DrawCol2 = static_cast<unsigned char>(saved[3]);
         mouse_b = saved[4];
@@ -62,10 +64,15 @@ class Plotting : public ::testing::Test {
     std::array<int, 5> saved{};
 };
 
+constexpr ClashMode OffAndTest[] = {ClashMode::Off, ClashMode::Test};
+constexpr ClashMode OnlyDeny[] = {ClashMode::Deny};
+constexpr ClashMode OnlyReuse[] = {ClashMode::Reuse};
+constexpr ClashMode OnlySet[] = {ClashMode::Set};
+
 TEST_F(Plotting, CarefulPixelFollowsTheClashMode) {
     struct Case {
         const char *name;
-        const char *modes; // clash modes the case holds in
+        std::span<const ClashMode> modes; // clash modes the case holds in
         int afli;
         int x0, y0; // top-left pixel of the cell
         const char *const *before;
@@ -75,49 +82,50 @@ TEST_F(Plotting, CarefulPixelFollowsTheClashMode) {
         const char *const *after;
     };
     const Case cases[] = {
-        {"a one-colour cell takes any colour", "01234", 0, 32, 8, Zeros, 3, 3, 7, false, ZerosOne7},
-        {"a third colour is painted anyway", "01", 0, 32, 8, Halves01, 2, 6, 2, false, Halves01Two},
-        {"DENY keeps the pixel", "2", 0, 32, 8, Halves01, 2, 6, 2, false, Halves01},
-        {"REUSE, left button: the lower colour", "3", 0, 32, 8, Halves01, 2, 6, 2, false, Halves01Zero},
-        {"REUSE, right button: the higher colour", "3", 0, 32, 8, Halves01, 2, 6, 2, true, Halves01},
-        {"SET recolours all pixels of the old colour", "4", 0, 32, 8, Halves01, 2, 6, 2, false, Halves02},
-        {"63 + 1: the target's own colour counts", "2", 0, 32, 8, Lone1, 7, 7, 2, false, Lone1},
-        {"63 + 1 under SET", "4", 0, 32, 8, Lone1, 7, 7, 2, false, Lone2},
-        {"63 + 1 under REUSE, left", "3", 0, 32, 8, Lone1, 7, 7, 2, false, Zeros},
-        {"63 + 1 under REUSE, right keeps its colour", "3", 0, 32, 8, Lone1, 7, 7, 2, true, Lone1},
-        {"SET on one of 4 pixels turns all four", "4", 0, 32, 8, Four1, 1, 1, 2, false, Four2},
-        {"SET on one of 60 pixels turns all sixty", "4", 0, 32, 8, Four1, 0, 0, 2, false, Sixty2},
-        {"REUSE swaps when drawing colour 2 is the lower, left", "3", 0, 32, 8, FiveSeven, 0, 0, 3, false,
-         FiveSevenL},
-        {"REUSE swaps when drawing colour 2 is the lower, right", "3", 0, 32, 8, FiveSeven, 7, 0, 3, true,
-         FiveSevenR},
-        {"three colours refuse even a present one", "2", 0, 32, 8, Tri012, 0, 0, 1, false, Tri012},
-        {"three colours, painted anyway", "01", 0, 32, 8, Tri012, 0, 0, 1, false, Tri012One},
-        {"three colours under REUSE, right", "3", 0, 32, 8, Tri012, 0, 0, 1, true, Tri012One},
-        {"three colours under REUSE, left", "3", 0, 32, 8, Tri012, 0, 0, 1, false, Tri012},
-        {"three colours under SET", "4", 0, 32, 8, Tri012, 0, 0, 1, false, Tri112},
-        {"SET need not end the clash", "4", 0, 32, 8, Tri012, 0, 0, 3, false, Tri312},
-        {"a pixel of the colour runs no test", "01234", 0, 32, 8, Tri012, 0, 0, 0, false, Tri012},
-        {"x = 320", "01234", 0, 312, 0, Halves01, 8, 4, 2, false, Halves01},
-        {"x = -1", "01234", 0, 0, 0, Halves01, -1, 4, 2, false, Halves01},
-        {"y = 200", "01234", 0, 0, 192, Halves01, 0, 8, 2, false, Halves01},
-        {"y = -1", "01234", 0, 0, 0, Halves01, 0, -1, 2, false, Halves01},
-        {"the whole cell counts in normal mode", "2", 0, 32, 8, Pairs, 0, 1, 3, false, Pairs},
-        {"AFLI: each slice has its own pair", "01234", 1, 32, 8, Pairs, 0, 1, 3, false, PairsThree},
-        {"AFLI: a third colour in a slice, painted anyway", "01", 1, 32, 8, Pairs, 0, 1, 5, false, PairsFive},
-        {"AFLI: DENY", "2", 1, 32, 8, Pairs, 0, 1, 5, false, Pairs},
-        {"AFLI: REUSE by the slice's pair, left", "3", 1, 32, 8, Pairs, 0, 1, 5, false, PairsThree},
-        {"AFLI: REUSE by the slice's pair, right", "3", 1, 32, 8, Pairs, 7, 1, 5, true, PairsRight},
-        {"AFLI: SET only in the painted row", "4", 1, 32, 8, Pairs, 0, 1, 5, false, PairsSet},
-        {"AFLI: the FLI strip takes any colour", "01234", 1, 8, 0, Strip, 7, 0, 4, false, StripFour},
-        {"AFLI: x = -1", "01234", 1, 0, 0, Strip, -1, 0, 4, false, Strip},
+        {"a one-colour cell takes any colour", AllClashModes, 0, 32, 8, Zeros, 3, 3, 7, false, ZerosOne7},
+        {"a third colour is painted anyway", OffAndTest, 0, 32, 8, Halves01, 2, 6, 2, false, Halves01Two},
+        {"DENY keeps the pixel", OnlyDeny, 0, 32, 8, Halves01, 2, 6, 2, false, Halves01},
+        {"REUSE, left button: the lower colour", OnlyReuse, 0, 32, 8, Halves01, 2, 6, 2, false, Halves01Zero},
+        {"REUSE, right button: the higher colour", OnlyReuse, 0, 32, 8, Halves01, 2, 6, 2, true, Halves01},
+        {"SET recolours all pixels of the old colour", OnlySet, 0, 32, 8, Halves01, 2, 6, 2, false, Halves02},
+        {"63 + 1: the target's own colour counts", OnlyDeny, 0, 32, 8, Lone1, 7, 7, 2, false, Lone1},
+        {"63 + 1 under SET", OnlySet, 0, 32, 8, Lone1, 7, 7, 2, false, Lone2},
+        {"63 + 1 under REUSE, left", OnlyReuse, 0, 32, 8, Lone1, 7, 7, 2, false, Zeros},
+        {"63 + 1 under REUSE, right keeps its colour", OnlyReuse, 0, 32, 8, Lone1, 7, 7, 2, true, Lone1},
+        {"SET on one of 4 pixels turns all four", OnlySet, 0, 32, 8, Four1, 1, 1, 2, false, Four2},
+        {"SET on one of 60 pixels turns all sixty", OnlySet, 0, 32, 8, Four1, 0, 0, 2, false, Sixty2},
+        {"REUSE swaps when drawing colour 2 is the lower, left", OnlyReuse, 0, 32, 8, FiveSeven, 0, 0, 3,
+         false, FiveSevenL},
+        {"REUSE swaps when drawing colour 2 is the lower, right", OnlyReuse, 0, 32, 8, FiveSeven, 7, 0, 3,
+         true, FiveSevenR},
+        {"three colours refuse even a present one", OnlyDeny, 0, 32, 8, Tri012, 0, 0, 1, false, Tri012},
+        {"three colours, painted anyway", OffAndTest, 0, 32, 8, Tri012, 0, 0, 1, false, Tri012One},
+        {"three colours under REUSE, right", OnlyReuse, 0, 32, 8, Tri012, 0, 0, 1, true, Tri012One},
+        {"three colours under REUSE, left", OnlyReuse, 0, 32, 8, Tri012, 0, 0, 1, false, Tri012},
+        {"three colours under SET", OnlySet, 0, 32, 8, Tri012, 0, 0, 1, false, Tri112},
+        {"SET need not end the clash", OnlySet, 0, 32, 8, Tri012, 0, 0, 3, false, Tri312},
+        {"a pixel of the colour runs no test", AllClashModes, 0, 32, 8, Tri012, 0, 0, 0, false, Tri012},
+        {"x = 320", AllClashModes, 0, 312, 0, Halves01, 8, 4, 2, false, Halves01},
+        {"x = -1", AllClashModes, 0, 0, 0, Halves01, -1, 4, 2, false, Halves01},
+        {"y = 200", AllClashModes, 0, 0, 192, Halves01, 0, 8, 2, false, Halves01},
+        {"y = -1", AllClashModes, 0, 0, 0, Halves01, 0, -1, 2, false, Halves01},
+        {"the whole cell counts in normal mode", OnlyDeny, 0, 32, 8, Pairs, 0, 1, 3, false, Pairs},
+        {"AFLI: each slice has its own pair", AllClashModes, 1, 32, 8, Pairs, 0, 1, 3, false, PairsThree},
+        {"AFLI: a third colour in a slice, painted anyway", OffAndTest, 1, 32, 8, Pairs, 0, 1, 5, false,
+         PairsFive},
+        {"AFLI: DENY", OnlyDeny, 1, 32, 8, Pairs, 0, 1, 5, false, Pairs},
+        {"AFLI: REUSE by the slice's pair, left", OnlyReuse, 1, 32, 8, Pairs, 0, 1, 5, false, PairsThree},
+        {"AFLI: REUSE by the slice's pair, right", OnlyReuse, 1, 32, 8, Pairs, 7, 1, 5, true, PairsRight},
+        {"AFLI: SET only in the painted row", OnlySet, 1, 32, 8, Pairs, 0, 1, 5, false, PairsSet},
+        {"AFLI: the FLI strip takes any colour", AllClashModes, 1, 8, 0, Strip, 7, 0, 4, false, StripFour},
+        {"AFLI: x = -1", AllClashModes, 1, 0, 0, Strip, -1, 0, 4, false, Strip},
     };
     static unsigned char expected[sizeof BmpData];
     for (const Case &c : cases) {
-        for (const char *mode = c.modes; *mode; mode++) {
-            SCOPED_TRACE(std::string(c.name) + ", mode " + *mode);
+        for (ClashMode mode : c.modes) {
+            SCOPED_TRACE(testing::Message() << c.name << ", mode " << mode);
             SetPictureMode((c.afli) ? PictureMode::AFLI : PictureMode::Hires);
-            ClashTestMode = *mode - '0';
+            ClashTestMode = mode;
             mouse_b = c.right ? 2 : 0;
             ReadMouse(); // what a tick copies
             InitBmp();
@@ -157,8 +165,9 @@ TEST_F(Plotting, ABatchPaintsAndCountsAsSinglePixelsDo) {
         return state;
     };
     for (PictureMode mode : {PictureMode::Hires, PictureMode::AFLI})
-        for (int clash = 0; clash <= 4; clash++) {
-            SCOPED_TRACE("mode " + std::to_string(clash) + (mode == PictureMode::AFLI ? " in AFLI" : ""));
+        for (ClashMode clash : AllClashModes) {
+            SCOPED_TRACE(testing::Message()
+                         << "mode " << clash << (mode == PictureMode::AFLI ? " in AFLI" : ""));
             SetPictureMode(mode);
             ClashTestMode = clash;
             EXPECT_TRUE(run(false) == run(true));
@@ -167,7 +176,7 @@ TEST_F(Plotting, ABatchPaintsAndCountsAsSinglePixelsDo) {
 
 TEST_F(Plotting, ColoursAreKeptToANybble) {
     SetPictureMode(PictureMode::Hires);
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     InitBmp();
     PaintCell(32, 8, Halves01);
     CarefulPixel(32, 8, 0x11); // colour 1, which the cell has

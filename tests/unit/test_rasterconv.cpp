@@ -1,6 +1,7 @@
 #include "CellColours.h"
 #include "Headless.h"
 #include "RoseImage.h"
+#include "ToolsAndModes.h"
 
 #include "picture/Picture.h"
 #include "picture/RasterConv.h"
@@ -42,7 +43,7 @@ class RasterConv : public ::testing::Test {
     int savedPalette[16] = {};
     PictureMode savedPictureMode = PictureMode::Hires;
     unsigned char savedCol2 = 0;
-    int savedMode = 0;
+    ClashMode savedMode = ClashMode::Off;
     BITMAP *source = nullptr;
 };
 
@@ -79,8 +80,8 @@ TEST_F(RasterConv, OffAndTestWriteEveryPixelAndNothingElse) {
         for (int y = 0; y < 200; y++) putpixel(source, x, y, C64Palette[(x / 3 + y / 5) % 16]);
     C64Palette[14] = C64Palette[3]; // of two identical entries the lower one comes back
     for (int afli = 0; afli < 2; afli++)
-        for (int mode = 0; mode < 2; mode++) {
-            SCOPED_TRACE("AFLI " + std::to_string(afli) + ", mode " + std::to_string(mode));
+        for (ClashMode mode : {ClashMode::Off, ClashMode::Test}) {
+            SCOPED_TRACE("AFLI " + std::to_string(afli) + ", mode " + std::to_string(ClashNumber(mode)));
             SetPictureMode((afli) ? PictureMode::AFLI : PictureMode::Hires);
             ClashTestMode = mode;
             InitBmp();
@@ -118,8 +119,8 @@ TEST_F(RasterConv, StrictModesConvertAsSetFromAClearedPicture) {
     };
     for (const Case &c : cases) {
         DrawSource(32, 8, c.source);
-        for (int mode = 2; mode <= 4; mode++) {
-            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode));
+        for (ClashMode mode : {ClashMode::Deny, ClashMode::Reuse, ClashMode::Set}) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(ClashNumber(mode)));
             ClashTestMode = mode;
             DrawCol2 = c.drawCol2;
             std::memset(BmpData, 7, sizeof BmpData);
@@ -141,8 +142,8 @@ TEST_F(RasterConv, StrictModesConvertAsSetFromAClearedPicture) {
 TEST_F(RasterConv, ASmallSourceLeavesWhiteBeyondItsEdges) {
     source = create_bitmap(100, 50);
     clear_to_color(source, C64Palette[6]);
-    for (int mode : {0, 4}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
+    for (ClashMode mode : {ClashMode::Off, ClashMode::Set}) {
+        SCOPED_TRACE("mode " + std::to_string(ClashNumber(mode)));
         ClashTestMode = mode;
         DrawCol2 = 12;
         InitBmp();
@@ -165,7 +166,7 @@ TEST_F(RasterConv, ARealPhotographObeysTheRules) {
         DrawCol2 = 12;
         const int sliceRows = afli ? 1 : 8;
 
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         ConvBackBMP(source);
         int clashes = 0;
         for (int x = 0; x < 320; x++)
@@ -182,9 +183,9 @@ TEST_F(RasterConv, ARealPhotographObeysTheRules) {
             }
         EXPECT_GT(clashes, 100) << "the plain conversion should hold many clashes";
 
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         ConvBackBMP(source);
-        EXPECT_EQ(ClashTestMode, 4);
+        EXPECT_EQ(ClashTestMode, ClashMode::Set);
         for (int x = afli ? 24 : 0; x < 320; x += 8)
             for (int y = 0; y < 200; y += sliceRows)
                 ASSERT_LE(CountColours(x, y, 8, sliceRows), 2) << "unit at " << x << "," << y;

@@ -3,6 +3,7 @@
 #include "CellColours.h"
 #include "Headless.h"
 #include "KeptValue.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -69,7 +70,7 @@ class SelectionTest : public ::testing::Test, protected KeepsGlobals {
         MagnifyFactor = 2;
         GridInPosX = GridInPosY = 0;
         GridMode = 0;
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         SetPictureMode(PictureMode::Hires);
         DrawCol1 = 1;
         DrawCol2 = 2;
@@ -168,7 +169,8 @@ TEST_F(SelectionTest, TheMouseCornersOfAMulticolourSelectionTakeInWholeWidePixel
 }
 
 TEST_F(SelectionTest, CutLeavesDrawingColourTwoDirectlyAsOneUndoStep) {
-    ClashTestMode = 2; // the colour rule would refuse drawing colour 2 in these many-coloured cells
+    ClashTestMode =
+        ClashMode::Deny; // the colour rule would refuse drawing colour 2 in these many-coloured cells
     Select(13, 22, 10, 20);
     CopyCutSelection(true);
     EXPECT_EQ(MovingSelectiON, 1);
@@ -265,14 +267,15 @@ TEST_F(SelectionTest, AMoveIsOneUndoStepAndALaterPasteIsItsOwn) {
 // A one-pixel clipboard of colour 5 pasted at (80, 40) into a cell of colours 0 and 3: a third colour.
 TEST_F(SelectionTest, EachClashModeTreatsThePastedPixels) {
     struct Case {
-        int mode;
+        ClashMode mode;
         unsigned char pasted, neighbour; // at (80, 40) and at (82, 40), a pixel of the cell outside the paste
     };
     const Case cases[] = {
-        {0, 5, 0},
-        {1, 5, 0}, // copied as they are
-        {2, 0, 0}, // refused
-        {4, 5, 0}, // the target first becomes drawing colour 2, which is what the cell then recolours
+        {ClashMode::Off, 5, 0},
+        {ClashMode::Test, 5, 0}, // copied as they are
+        {ClashMode::Deny, 0, 0}, // refused
+        {ClashMode::Set, 5,
+         0}, // the target first becomes drawing colour 2, which is what the cell then recolours
     };
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), 0);
@@ -289,7 +292,7 @@ TEST_F(SelectionTest, EachClashModeTreatsThePastedPixels) {
 }
 
 TEST_F(SelectionTest, SetModePasteLeavesAtMostTwoColoursPerCell) {
-    ClashTestMode = 4;
+    ClashTestMode = ClashMode::Set;
     ClipBoardSizeX = 16;
     ClipBoardSizeY = 8;
     for (int i = 0; i < 16; i++)
@@ -309,7 +312,7 @@ TEST_F(SelectionTest, SetModePasteLeavesAtMostTwoColoursPerCell) {
 }
 
 TEST_F(SelectionTest, PasteProgressCountsTheColumnsAfterTheSkippedOnes) {
-    ClashTestMode = 2;
+    ClashTestMode = ClashMode::Deny;
     FillClipboard(16, 2);
     CursorInSelX = 4; // four columns fall left of the picture
     CursorInSelY = 0;
@@ -483,7 +486,7 @@ TEST_F(CellTest, PasteWantsCtrlAndADifferentCell) {
         {"Ctrl+V writes the buffer", KB_CTRL_FLAG, false, true},
         {"Ctrl+V over an equal cell stores nothing", KB_CTRL_FLAG, true, false},
     };
-    ClashTestMode = 2; // the buffer goes in directly, whatever the colour rule says
+    ClashTestMode = ClashMode::Deny; // the buffer goes in directly, whatever the colour rule says
     for (const Case &c : cases) {
         PaintPattern();
         UndoPointer = UndoBase = RedoMax = 0;

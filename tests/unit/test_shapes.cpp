@@ -159,7 +159,7 @@ class ShapeTest : public ::testing::Test, protected KeepsGlobals {
         SetPictureMode(PictureMode::Hires);
         std::fill(std::begin(BmpData), std::end(BmpData), Background);
         std::fill(std::begin(ClashCnt), std::end(ClashCnt), 0);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         PenDiameter = 4;
         DitherMode = Dither2Col = 0;
         DrawCol1 = Colour1;
@@ -209,32 +209,35 @@ TEST_F(RectTest, FilledRectangleTakesTheRouteItsSettingsChoose) {
         const char *what;
         int pen, dither;
         unsigned char colour2;
-        int clash, rightButton;
+        ClashMode clash;
+        int rightButton;
         int x0, y0, x1, y1;
         Pixels expected;
         unsigned char colour;
     };
     const Case cases[] = {
-        {"canvas: the box, both corners included", 4, 0, Colour2, 0, 0, 10, 10, 13, 12, Box(10, 10, 13, 12),
-         Colour1},
-        {"canvas: dragged up and left", 4, 0, Colour2, 1, 0, 13, 12, 10, 10, Box(10, 10, 13, 12), Colour1},
-        {"canvas: the pen size is ignored", 12, 0, Colour2, 1, 0, 10, 10, 13, 12, Box(10, 10, 13, 12),
-         Colour1},
-        {"canvas: the right button draws colour 2", 4, 0, Colour2, 0, 1, 10, 10, 13, 12, Box(10, 10, 13, 12),
-         Colour2},
-        {"canvas: dither with equal colours is solid", 4, 1, Colour1, 0, 0, 10, 10, 13, 12,
+        {"canvas: the box, both corners included", 4, 0, Colour2, ClashMode::Off, 0, 10, 10, 13, 12,
          Box(10, 10, 13, 12), Colour1},
-        {"pen: effective dither", 4, 1, Colour2, 0, 0, 10, 10, 13, 12, Dithered(Box(10, 10, 13, 12), 1),
-         Colour1},
-        {"pen: the right button's dithered colour 2", 4, 2, Colour2, 0, 1, 10, 10, 13, 12,
+        {"canvas: dragged up and left", 4, 0, Colour2, ClashMode::Test, 0, 13, 12, 10, 10,
+         Box(10, 10, 13, 12), Colour1},
+        {"canvas: the pen size is ignored", 12, 0, Colour2, ClashMode::Test, 0, 10, 10, 13, 12,
+         Box(10, 10, 13, 12), Colour1},
+        {"canvas: the right button draws colour 2", 4, 0, Colour2, ClashMode::Off, 1, 10, 10, 13, 12,
+         Box(10, 10, 13, 12), Colour2},
+        {"canvas: dither with equal colours is solid", 4, 1, Colour1, ClashMode::Off, 0, 10, 10, 13, 12,
+         Box(10, 10, 13, 12), Colour1},
+        {"pen: effective dither", 4, 1, Colour2, ClashMode::Off, 0, 10, 10, 13, 12,
+         Dithered(Box(10, 10, 13, 12), 1), Colour1},
+        {"pen: the right button's dithered colour 2", 4, 2, Colour2, ClashMode::Off, 1, 10, 10, 13, 12,
          Dithered(Box(10, 10, 13, 12), 2), Colour2},
-        {"pen: clash mode 2, pen 12 stamps 0, 3, 6, 9 and reaches 11", 12, 0, Colour2, 2, 0, 0, 0, 10, 10,
-         Stamped(Grid({0, 3, 6, 9}, {0, 3, 6, 9}), 12), Colour1},
-        {"pen: backwards, pen 12 stamps 10, 7, 4, 1 and reaches 12", 12, 0, Colour2, 4, 0, 10, 10, 0, 0,
-         Stamped(Grid({10, 7, 4, 1}, {10, 7, 4, 1}), 12), Colour1},
-        {"pen: pen 8 stamps every pixel", 8, 0, Colour2, 3, 0, 20, 20, 23, 22,
+        {"pen: clash mode 2, pen 12 stamps 0, 3, 6, 9 and reaches 11", 12, 0, Colour2, ClashMode::Deny, 0, 0,
+         0, 10, 10, Stamped(Grid({0, 3, 6, 9}, {0, 3, 6, 9}), 12), Colour1},
+        {"pen: backwards, pen 12 stamps 10, 7, 4, 1 and reaches 12", 12, 0, Colour2, ClashMode::Set, 0, 10,
+         10, 0, 0, Stamped(Grid({10, 7, 4, 1}, {10, 7, 4, 1}), 12), Colour1},
+        {"pen: pen 8 stamps every pixel", 8, 0, Colour2, ClashMode::Reuse, 0, 20, 20, 23, 22,
          Stamped(Box(20, 20, 23, 22), 8), Colour1},
-        {"pen: pen 4 stamps every pixel", 4, 0, Colour2, 2, 0, 20, 20, 23, 22, Box(20, 20, 23, 22), Colour1},
+        {"pen: pen 4 stamps every pixel", 4, 0, Colour2, ClashMode::Deny, 0, 20, 20, 23, 22,
+         Box(20, 20, 23, 22), Colour1},
     };
     RectFill = 1;
     for (const Case &c : cases) {
@@ -264,7 +267,7 @@ TEST_F(RectTest, FilledRectangleOneColumnOrRowWideIsOnePenLine) {
     };
     RectFill = 1;
     PenDiameter = 12; // steps of 3 would leave stamps out
-    ClashTestMode = 2;
+    ClashTestMode = ClashMode::Deny;
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), Background);
         Drag(c.x0, c.y0, c.x1, c.y1);
@@ -276,17 +279,18 @@ TEST_F(RectTest, FilledRectangleOneColumnOrRowWideIsOnePenLine) {
 TEST_F(RectTest, OutlineIsFourPenLinesWhateverTheRoute) {
     struct Case {
         const char *what;
-        int pen, dither, clash;
+        int pen, dither;
+        ClashMode clash;
         int x0, y0, x1, y1;
     };
     const Case cases[] = {
-        {"pen 4", 4, 0, 0, 2, 3, 6, 5},
-        {"pen 4, dragged up and left", 4, 0, 1, 6, 5, 2, 3},
-        {"pen 8 even in clash mode 0", 8, 0, 0, 20, 30, 27, 34},
-        {"pen 12 at the corner", 12, 0, 1, 0, 0, 9, 6},
-        {"dither", 4, 1, 0, 20, 30, 27, 34},
-        {"other phase, clash mode 4", 4, 2, 4, 20, 30, 27, 34},
-        {"one column", 8, 0, 0, 40, 10, 40, 20},
+        {"pen 4", 4, 0, ClashMode::Off, 2, 3, 6, 5},
+        {"pen 4, dragged up and left", 4, 0, ClashMode::Test, 6, 5, 2, 3},
+        {"pen 8 even in clash mode 0", 8, 0, ClashMode::Off, 20, 30, 27, 34},
+        {"pen 12 at the corner", 12, 0, ClashMode::Test, 0, 0, 9, 6},
+        {"dither", 4, 1, ClashMode::Off, 20, 30, 27, 34},
+        {"other phase, clash mode 4", 4, 2, ClashMode::Set, 20, 30, 27, 34},
+        {"one column", 8, 0, ClashMode::Off, 40, 10, 40, 20},
     };
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), Background);
@@ -334,7 +338,8 @@ TEST_F(CircleTest, RouteFollowsDitherPenAndClashMode) {
         const char *what;
         int fill, pen, dither;
         unsigned char colour2;
-        int clash, dx, dy; // the release point from the centre (60, 50)
+        ClashMode clash;
+        int dx, dy; // the release point from the centre (60, 50)
         Pixels expected;
     };
     const auto canvasCircle = [](int r) {
@@ -344,19 +349,23 @@ TEST_F(CircleTest, RouteFollowsDitherPenAndClashMode) {
         return DrawnByAllegro([r](BITMAP *b) { circlefill(b, 60, 50, r, 1); });
     };
     const Case cases[] = {
-        {"outline, pen 4: canvas", 0, 4, 0, Colour2, 0, 7, 0, canvasCircle(7)},
-        {"outline, pen 8: pen even in clash mode 0", 0, 8, 0, Colour2, 0, 0, 6, PenCircle(60, 50, 6, 8)},
-        {"outline, clash mode 2; a radius of 5.66 is cut to 5", 0, 4, 0, Colour2, 2, 4, 4,
+        {"outline, pen 4: canvas", 0, 4, 0, Colour2, ClashMode::Off, 7, 0, canvasCircle(7)},
+        {"outline, pen 8: pen even in clash mode 0", 0, 8, 0, Colour2, ClashMode::Off, 0, 6,
+         PenCircle(60, 50, 6, 8)},
+        {"outline, clash mode 2; a radius of 5.66 is cut to 5", 0, 4, 0, Colour2, ClashMode::Deny, 4, 4,
          PenCircle(60, 50, 5, 4)},
-        {"outline, effective dither", 0, 4, 1, Colour2, 1, -3, 4, Dithered(PenCircle(60, 50, 5, 4), 1)},
-        {"outline, dither with equal colours: canvas", 0, 4, 1, Colour1, 0, -5, 0, canvasCircle(5)},
-        {"filled, pen 12 in clash mode 1: canvas", 1, 12, 0, Colour2, 1, 6, -1, canvasDisc(6)},
-        {"filled, dither with equal colours: canvas", 1, 4, 2, Colour1, 0, 0, -6, canvasDisc(6)},
-        {"filled, clash mode 4: rings 0 to 5", 1, 4, 0, Colour2, 4, 6, 0, PenDisc(60, 50, 6, 4)},
-        {"filled, pen 8: rings 0, 2, 4, 6 (no step 1 as for rectangles)", 1, 8, 0, Colour2, 2, 7, 4,
-         PenDisc(60, 50, 8, 8)},
-        {"filled, pen 12: rings 0, 3, 6", 1, 12, 0, Colour2, 3, 0, 8, PenDisc(60, 50, 8, 12)},
-        {"filled, effective dither", 1, 4, 1, Colour2, 0, 6, 0, Dithered(PenDisc(60, 50, 6, 4), 1)},
+        {"outline, effective dither", 0, 4, 1, Colour2, ClashMode::Test, -3, 4,
+         Dithered(PenCircle(60, 50, 5, 4), 1)},
+        {"outline, dither with equal colours: canvas", 0, 4, 1, Colour1, ClashMode::Off, -5, 0,
+         canvasCircle(5)},
+        {"filled, pen 12 in clash mode 1: canvas", 1, 12, 0, Colour2, ClashMode::Test, 6, -1, canvasDisc(6)},
+        {"filled, dither with equal colours: canvas", 1, 4, 2, Colour1, ClashMode::Off, 0, -6, canvasDisc(6)},
+        {"filled, clash mode 4: rings 0 to 5", 1, 4, 0, Colour2, ClashMode::Set, 6, 0, PenDisc(60, 50, 6, 4)},
+        {"filled, pen 8: rings 0, 2, 4, 6 (no step 1 as for rectangles)", 1, 8, 0, Colour2, ClashMode::Deny,
+         7, 4, PenDisc(60, 50, 8, 8)},
+        {"filled, pen 12: rings 0, 3, 6", 1, 12, 0, Colour2, ClashMode::Reuse, 0, 8, PenDisc(60, 50, 8, 12)},
+        {"filled, effective dither", 1, 4, 1, Colour2, ClashMode::Off, 6, 0,
+         Dithered(PenDisc(60, 50, 6, 4), 1)},
     };
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), Background);
@@ -383,7 +392,7 @@ TEST_F(CircleTest, RadiusZeroOnThePenRoute) {
         {"outline, pen 8: one plus", 0, 8, Stamped({{60, 50}}, 8)},
         {"filled: nothing", 1, 4, {}},
     };
-    ClashTestMode = 2;
+    ClashTestMode = ClashMode::Deny;
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), Background);
         const unsigned char before = UndoPointer;
@@ -399,7 +408,8 @@ TEST_F(CircleTest, RadiusZeroOnThePenRoute) {
 TEST_F(ShapeTest, EveryShapeIsOneUndoStep) {
     struct Case {
         const char *what;
-        int clash, pen;
+        ClashMode clash;
+        int pen;
         std::function<void()> commit;
     };
     const auto rect = [](int fill) {
@@ -421,11 +431,15 @@ TEST_F(ShapeTest, EveryShapeIsOneUndoStep) {
         Filler();
     };
     const Case cases[] = {
-        {"rectangle outline", 0, 8, rect(0)},     {"filled rectangle, canvas", 0, 4, rect(1)},
-        {"filled rectangle, pen", 2, 4, rect(1)}, {"circle outline, canvas", 0, 4, circle(0)},
-        {"circle outline, pen", 0, 8, circle(0)}, {"filled circle, canvas", 1, 4, circle(1)},
-        {"filled circle, pen", 4, 4, circle(1)},  {"flood fill", 0, 4, fill},
-        {"flood fill, clash mode 4", 4, 4, fill},
+        {"rectangle outline", ClashMode::Off, 8, rect(0)},
+        {"filled rectangle, canvas", ClashMode::Off, 4, rect(1)},
+        {"filled rectangle, pen", ClashMode::Deny, 4, rect(1)},
+        {"circle outline, canvas", ClashMode::Off, 4, circle(0)},
+        {"circle outline, pen", ClashMode::Off, 8, circle(0)},
+        {"filled circle, canvas", ClashMode::Test, 4, circle(1)},
+        {"filled circle, pen", ClashMode::Set, 4, circle(1)},
+        {"flood fill", ClashMode::Off, 4, fill},
+        {"flood fill, clash mode 4", ClashMode::Set, 4, fill},
     };
     for (const Case &c : cases) {
         std::fill(std::begin(BmpData), std::end(BmpData), Background);
@@ -488,12 +502,12 @@ TEST_F(ShapeTest, CanvasRouteWorksAtTrueSizeAndKeepsThePreviewZoom) {
 TEST_F(ShapeTest, CanvasRouteRewritesTheWholePictureFromItsScreenColours) {
     struct Case {
         const char *what;
-        int clash;
+        ClashMode clash;
         unsigned char twinAfter;
     };
     const Case cases[] = {
-        {"canvas: colour 12 shows as colour 7 and becomes it", 0, 7},
-        {"pen: only the shape's pixels change", 2, 12},
+        {"canvas: colour 12 shows as colour 7 and becomes it", ClashMode::Off, 7},
+        {"pen: only the shape's pixels change", ClashMode::Deny, 12},
     };
     RectFill = 1;
     for (const Case &c : cases) {
@@ -588,18 +602,19 @@ TEST_F(FillTest, ColourFollowsTheButtonTheTickSaw) {
 TEST_F(FillTest, ClashModeDecidesHowTheFillComesBack) {
     struct Case {
         const char *what;
-        int clash;
+        ClashMode clash;
         Pixels unfilled; // the pixels of colour 0 that keep it
     };
     const Pixels leftOfWall = Box(0, 0, 3, 199), wallCells = Box(5, 0, 7, 199);
     Pixels leftOfWallAndWallCells = leftOfWall;
     leftOfWallAndWallCells.insert(wallCells.begin(), wallCells.end());
     const Case cases[] = {
-        {"OFF: the filled region as it is", 0, leftOfWall},
-        {"TEST: the filled region as it is", 1, leftOfWall},
-        {"DENY: the cells beside the wall refuse a third colour", 2, leftOfWallAndWallCells},
-        {"REUSE: the cells beside the wall keep their lower colour, 0", 3, leftOfWallAndWallCells},
-        {"SET: the fill colour takes the place of colour 0 in the cells beside the wall", 4, {}},
+        {"OFF: the filled region as it is", ClashMode::Off, leftOfWall},
+        {"TEST: the filled region as it is", ClashMode::Test, leftOfWall},
+        {"DENY: the cells beside the wall refuse a third colour", ClashMode::Deny, leftOfWallAndWallCells},
+        {"REUSE: the cells beside the wall keep their lower colour, 0", ClashMode::Reuse,
+         leftOfWallAndWallCells},
+        {"SET: the fill colour takes the place of colour 0 in the cells beside the wall", ClashMode::Set, {}},
     };
     const Pixels wall = Box(4, 0, 4, 199); // splits the picture, and cell column 0 into colours 0 and 3
     for (const Case &c : cases) {
@@ -636,7 +651,7 @@ void UnequalPairsAroundABox() {
 TEST_F(ShapeTest, MulticolourShapesAndFillChangeOnlyTheWidePixelsTheyDraw) {
     struct Case {
         const char *what;
-        int clash;
+        ClashMode clash;
         std::function<void()> commit;
         std::function<bool(int, int)> drawn; // the wide pixels with left pixel (x, y) that take colour 5
     };
@@ -654,10 +669,10 @@ TEST_F(ShapeTest, MulticolourShapesAndFillChangeOnlyTheWidePixelsTheyDraw) {
     };
     const auto inRectangle = [](int x, int y) { return x >= 40 && x <= 50 && y >= 10 && y <= 20; };
     const Case cases[] = {
-        {"fill, OFF", 0, fill, insideOfColour0},
-        {"fill, TEST", 1, fill, insideOfColour0},
-        {"fill, SET", 4, fill, insideOfColour0},
-        {"filled rectangle, OFF", 0, rectangle, inRectangle},
+        {"fill, OFF", ClashMode::Off, fill, insideOfColour0},
+        {"fill, TEST", ClashMode::Test, fill, insideOfColour0},
+        {"fill, SET", ClashMode::Set, fill, insideOfColour0},
+        {"filled rectangle, OFF", ClashMode::Off, rectangle, inRectangle},
     };
     for (const Case &c : cases) {
         UnequalPairsAroundABox();

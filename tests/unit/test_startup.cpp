@@ -1,4 +1,5 @@
 #include "Headless.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -223,7 +224,8 @@ class Config : public ::testing::Test {
   protected:
     void SetUp() override {
         StartHeadless(64, 64);
-        GridMode = ClashTestMode = EnableBriGrid = CRTmode = PALblur = Brightness = ImportMethod = -7;
+        GridMode = EnableBriGrid = CRTmode = PALblur = Brightness = ImportMethod = -7;
+        ClashTestMode = ClashModeOf(-7);
         SetPictureMode(PictureMode::Multicolour);
         CopyPath(SAVEpath, "untitled.pxb");
         CopyPath(VPLpath, "palettes/varkel.vpl");
@@ -246,7 +248,7 @@ TEST_F(Config, MissingKeysTakeTheirDefaults) {
     Read("\n#Pixolith Configuration File (in Allegro format)\n\n");
     EXPECT_EQ(GridMode, 1);
     EXPECT_FALSE((Mode == PictureMode::AFLI));
-    EXPECT_EQ(ClashTestMode, 4);
+    EXPECT_EQ(ClashTestMode, ClashMode::Set);
     EXPECT_EQ(EnableBriGrid, 1);
     EXPECT_EQ(CRTmode, 1);
     EXPECT_EQ(PALblur, 180);
@@ -268,8 +270,6 @@ TEST_F(Config, ValuesAreReadAndClampedIntoTheirRanges) {
         {"[settings]\ngridmode = 7\n", &GridMode, 2},
         {"[settings]\ngridmode = -3\n", &GridMode, 0},
         {"[settings]\ngridmode = banana\n", &GridMode, 1},
-        {"[settings]\nclashtestmode = 9\n", &ClashTestMode, 4},
-        {"[settings]\nclashtestmode = 1\n", &ClashTestMode, 1},
         {"[settings]\nenablebrigrid = 5\n", &EnableBriGrid, 1},
         {"[settings]\nCRTmode = 3\n", &CRTmode, 3},
         {"[settings]\nCRTmode = 99999999999\n", &CRTmode, 3},
@@ -392,6 +392,17 @@ std::string Contents(const std::string &path) {
     text << in.rdbuf();
     return text.str();
 }
+
+// The clash modes by the numbers the configuration file has always given them.
+struct StoredClashMode {
+    const char *number;
+    ClashMode mode;
+};
+const StoredClashMode StoredClashModes[] = {{"0", ClashMode::Off},
+                                            {"1", ClashMode::Test},
+                                            {"2", ClashMode::Deny},
+                                            {"3", ClashMode::Reuse},
+                                            {"4", ClashMode::Set}};
 } // namespace
 
 TEST_F(Config, FirstStartCreatesTheFileWithItsCommentThenKeepsIt) {
@@ -451,11 +462,43 @@ TEST_F(Config, WritesEveryKeyInOrder) {
     EXPECT_EQ(text.find("\n#Pixolith Configuration File (in Allegro format)\n"), 0u);
 }
 
+TEST_F(Config, TheClashModeIsReadByItsNumberAndClamped) {
+    for (const StoredClashMode &stored : StoredClashModes) {
+        Read(std::string("[settings]\nclashtestmode = ") + stored.number + "\n");
+        EXPECT_EQ(ClashTestMode, stored.mode) << stored.number;
+    }
+    struct Case {
+        const char *text;
+        ClashMode expected;
+    };
+    const Case cases[] = {{"[settings]\nclashtestmode = 9\n", ClashMode::Set},
+                          {"[settings]\nclashtestmode = -1\n", ClashMode::Off},
+                          {"[settings]\nclashtestmode = banana\n", ClashMode::Set}};
+    for (const Case &c : cases) {
+        Read(c.text);
+        EXPECT_EQ(ClashTestMode, c.expected) << c.text;
+    }
+}
+
+TEST_F(Config, TheClashModeIsWrittenByItsNumber) {
+    const std::string path = TempPath("clash.cfg");
+    std::remove(path.c_str());
+    ASSERT_EQ(FileOk, OpenConfigFile(path.c_str()));
+    ReadConfig();
+    for (const StoredClashMode &stored : StoredClashModes) {
+        ClashTestMode = stored.mode;
+        ASSERT_EQ(FileOk, WriteConfig(path.c_str()));
+        EXPECT_NE(Contents(path).find(std::string("\nclashtestmode = ") + stored.number + "\n"),
+                  std::string::npos)
+            << stored.number;
+    }
+}
+
 TEST_F(Config, AnUnwritableFileStopsNothing) {
     const char *path = "/nonexistent-dir/Pixolith.cfg";
     EXPECT_EQ(FileOk, OpenConfigFile(path));
     ReadConfig();
-    EXPECT_EQ(ClashTestMode, 4);
+    EXPECT_EQ(ClashTestMode, ClashMode::Set);
     EXPECT_EQ(FileCannotCreate, WriteConfig(path)) << "a failure is told";
     EXPECT_FALSE(exists(path));
 }

@@ -1,5 +1,6 @@
 // The status texts, the tool bar and the drawing-mode commands, drawn on a headless screen.
 #include "Headless.h"
+#include "ToolsAndModes.h"
 
 #include "display/EditView.h"
 #include "display/Layout.h"
@@ -81,7 +82,9 @@ class StatusTest : public ::testing::Test {
         unsigned char col1, col2, border;
         PictureMode mode;
         unsigned char zoom;
-        int crt, grid, clash, briGrid;
+        int crt, grid;
+        ClashMode clash;
+        int briGrid;
         float ratio;
         int act, actBuf, x, y;
         unsigned char background;
@@ -272,7 +275,9 @@ TEST_F(StatusTest, MagnifiedPreviewFollowsTheCell) {
 
 TEST_F(StatusTest, StateTextsBesideTheToggles) {
     struct Case {
-        int m, crt, grid, afli, clash, briGrid, import;
+        int m, crt, grid, afli;
+        ClashMode clash;
+        int briGrid, import;
         std::vector<Text> texts;
     };
     const Case cases[] = {
@@ -280,7 +285,7 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          2,
          2,
          1,
-         3,
+         ClashMode::Reuse,
          0,
          2,
          {{585, 989, TextCol, 0, "ORDER"},
@@ -292,7 +297,7 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          0,
          1,
          0,
-         4,
+         ClashMode::Set,
          1,
          0,
          {{585, 989, TextCol, 0, "EDIT "},
@@ -304,7 +309,7 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          2,
          2,
          1,
-         3,
+         ClashMode::Reuse,
          0,
          3,
          {{338, 545, TextCol, 0, "DIFF."}, // left of each button, one below the other
@@ -316,7 +321,7 @@ TEST_F(StatusTest, StateTextsBesideTheToggles) {
          3,
          0,
          1,
-         1,
+         ClashMode::Test,
          1,
          1,
          {{338, 545, TextCol, 0, "BEST "},
@@ -382,11 +387,12 @@ TEST_F(StatusTest, PreviewZoomGridRatioAndProgress) {
 constexpr int Frame = 0xf0f0f0, Bg = 0xa0a0a0, Fg = 0x202020, Sel = 0xffe080, SelIcon = 0x505050;
 
 struct ToolState {
-    int mode, pen, dither, dither2, rectFill, circFill;
+    Tool tool;
+    int pen, dither, dither2, rectFill, circFill;
 };
 
 void SetTools(const ToolState &s) {
-    DrawMode = s.mode;
+    DrawMode = s.tool;
     PenDiameter = s.pen;
     DitherMode = s.dither;
     Dither2Col = s.dither2;
@@ -418,7 +424,7 @@ TEST_F(ToolBarTest, IconsFollowTheToolsAndSettings) {
                                        {159, 11, Fg}, {171, 11, Fg},   {165, 11, Bg}};
     const Case cases[] = {
         {"pen 4 chosen",
-         {0, 4, 0, 0, 0, 0},
+         {Tool::Pen, 4, 0, 0, 0, 0},
          {{55, 11, Sel},
           {54, 11, Sel},
           {56, 11, Sel},
@@ -434,22 +440,22 @@ TEST_F(ToolBarTest, IconsFollowTheToolsAndSettings) {
           {4, 8, Bg},
           {14, 18, Bg}}},
         {"pen 32 chosen",
-         {0, 32, 0, 0, 0, 0},
+         {Tool::Pen, 32, 0, 0, 0, 0},
          {{63, 11, Sel}, {64, 11, Bg}, {47, 11, Sel}, {55, 3, Sel}, {55, 2, Bg}}},
         {"selection chosen",
-         {5, 32, 0, 0, 0, 0},
+         {Tool::Selection, 32, 0, 0, 0, 0},
          {{4, 4, Sel}, {11, 4, Sel}, {18, 18, Sel}, {8, 4, Bg}, {4, 14, Bg}, {55, 11, Fg}, {63, 11, Fg}}},
         {"no dither",
-         {1, 4, 0, 0, 0, 0},
+         {Tool::Line, 4, 0, 0, 0, 0},
          {{30, 8, Fg}, {36, 14, Fg}, {37, 15, Bg}, {71, 5, Sel}, {83, 17, Sel}}},
         {"dither phase 1 with colour 2",
-         {2, 4, 1, 1, 1, 0},
+         {Tool::Rectangle, 4, 1, 1, 1, 0},
          {{30, 8, Fg}, {34, 12, Fg}, {37, 15, Fg}, {34, 8, Sel}, {38, 16, Sel}, {39, 16, Bg}, {99, 11, Sel}}},
         {"dither phase 2",
-         {3, 4, 2, 0, 0, 1},
+         {Tool::Circle, 4, 2, 0, 0, 1},
          {{34, 8, Fg}, {30, 12, Fg}, {30, 8, Bg}, {34, 12, Bg}, {99, 11, Bg}, {93, 5, Fg}, {121, 11, Sel}}},
         {"outline circle and flood fill",
-         {4, 4, 0, 0, 0, 0},
+         {Tool::Fill, 4, 0, 0, 0, 0},
          {{121, 11, Bg}, {128, 11, Fg}, {143, 13, Sel}, {143, 4, Sel}, {143, 18, Bg}, {55, 11, Fg}}},
     };
     for (const Case &c : cases) {
@@ -491,35 +497,35 @@ TEST_F(DrawModeCommandsTest, EachCommandSetsItsToolAndRedraws) {
         bool blitsView;
     };
     const Case cases[] = {
-        {"F1", F1er, {3, 16, 1, 1, 1, 1}, {0, 4, 1, 1, 1, 1}, true},
-        {"F2", F2er, {5, 4, 0, 0, 0, 0}, {0, 8, 0, 0, 0, 0}, true},
-        {"F3", F3er, {1, 4, 0, 0, 0, 0}, {0, 16, 0, 0, 0, 0}, true},
-        {"F4", F4er, {2, 4, 0, 0, 0, 0}, {0, 32, 0, 0, 0, 0}, true},
-        {"F5", F5er, {0, 8, 0, 0, 0, 0}, {1, 8, 0, 0, 0, 0}, true},
-        {"F6 chooses", F6er, {0, 8, 0, 0, 0, 0}, {2, 8, 0, 0, 0, 0}, true},
-        {"F6 fills", F6er, {2, 8, 0, 0, 0, 0}, {2, 8, 0, 0, 1, 0}, true},
-        {"F6 unfills", F6er, {2, 8, 0, 0, 1, 0}, {2, 8, 0, 0, 0, 0}, true},
-        {"F7 chooses", F7er, {2, 8, 0, 0, 1, 0}, {3, 8, 0, 0, 1, 0}, true},
-        {"F7 fills", F7er, {3, 8, 0, 0, 0, 0}, {3, 8, 0, 0, 0, 1}, true},
-        {"F7 unfills", F7er, {3, 8, 0, 0, 0, 1}, {3, 8, 0, 0, 0, 0}, true},
-        {"F8", F8er, {0, 8, 0, 0, 0, 0}, {4, 8, 0, 0, 0, 0}, true},
-        {"F9 from 0", F9er, {0, 8, 0, 0, 0, 0}, {0, 8, 1, 0, 0, 0}, false},
-        {"F9 from 1", F9er, {0, 8, 1, 0, 0, 0}, {0, 8, 2, 0, 0, 0}, false},
-        {"F9 from 2", F9er, {0, 8, 2, 0, 0, 0}, {0, 8, 0, 0, 0, 0}, false},
-        {"F10 on", F10er, {0, 8, 0, 0, 0, 0}, {0, 8, 0, 1, 0, 0}, false},
-        {"F10 off", F10er, {0, 8, 0, 1, 0, 0}, {0, 8, 0, 0, 0, 0}, false},
-        {"F11", F11er, {0, 8, 0, 0, 0, 0}, {5, 8, 0, 0, 0, 0}, true},
-        {"] from 28", IncPenDiameter, {1, 28, 0, 0, 0, 0}, {1, 32, 0, 0, 0, 0}, false},
-        {"] at 32", IncPenDiameter, {0, 32, 0, 0, 0, 0}, {0, 32, 0, 0, 0, 0}, false},
-        {"[ from 12", DecPenDiameter, {0, 12, 0, 0, 0, 0}, {0, 8, 0, 0, 0, 0}, false},
-        {"[ from 8", DecPenDiameter, {0, 8, 0, 0, 0, 0}, {0, 4, 0, 0, 0, 0}, true},
-        {"[ at 4", DecPenDiameter, {0, 4, 0, 0, 0, 0}, {0, 4, 0, 0, 0, 0}, true},
+        {"F1", F1er, {Tool::Circle, 16, 1, 1, 1, 1}, {Tool::Pen, 4, 1, 1, 1, 1}, true},
+        {"F2", F2er, {Tool::Selection, 4, 0, 0, 0, 0}, {Tool::Pen, 8, 0, 0, 0, 0}, true},
+        {"F3", F3er, {Tool::Line, 4, 0, 0, 0, 0}, {Tool::Pen, 16, 0, 0, 0, 0}, true},
+        {"F4", F4er, {Tool::Rectangle, 4, 0, 0, 0, 0}, {Tool::Pen, 32, 0, 0, 0, 0}, true},
+        {"F5", F5er, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Line, 8, 0, 0, 0, 0}, true},
+        {"F6 chooses", F6er, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Rectangle, 8, 0, 0, 0, 0}, true},
+        {"F6 fills", F6er, {Tool::Rectangle, 8, 0, 0, 0, 0}, {Tool::Rectangle, 8, 0, 0, 1, 0}, true},
+        {"F6 unfills", F6er, {Tool::Rectangle, 8, 0, 0, 1, 0}, {Tool::Rectangle, 8, 0, 0, 0, 0}, true},
+        {"F7 chooses", F7er, {Tool::Rectangle, 8, 0, 0, 1, 0}, {Tool::Circle, 8, 0, 0, 1, 0}, true},
+        {"F7 fills", F7er, {Tool::Circle, 8, 0, 0, 0, 0}, {Tool::Circle, 8, 0, 0, 0, 1}, true},
+        {"F7 unfills", F7er, {Tool::Circle, 8, 0, 0, 0, 1}, {Tool::Circle, 8, 0, 0, 0, 0}, true},
+        {"F8", F8er, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Fill, 8, 0, 0, 0, 0}, true},
+        {"F9 from 0", F9er, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Pen, 8, 1, 0, 0, 0}, false},
+        {"F9 from 1", F9er, {Tool::Pen, 8, 1, 0, 0, 0}, {Tool::Pen, 8, 2, 0, 0, 0}, false},
+        {"F9 from 2", F9er, {Tool::Pen, 8, 2, 0, 0, 0}, {Tool::Pen, 8, 0, 0, 0, 0}, false},
+        {"F10 on", F10er, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Pen, 8, 0, 1, 0, 0}, false},
+        {"F10 off", F10er, {Tool::Pen, 8, 0, 1, 0, 0}, {Tool::Pen, 8, 0, 0, 0, 0}, false},
+        {"F11", F11er, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Selection, 8, 0, 0, 0, 0}, true},
+        {"] from 28", IncPenDiameter, {Tool::Line, 28, 0, 0, 0, 0}, {Tool::Line, 32, 0, 0, 0, 0}, false},
+        {"] at 32", IncPenDiameter, {Tool::Pen, 32, 0, 0, 0, 0}, {Tool::Pen, 32, 0, 0, 0, 0}, false},
+        {"[ from 12", DecPenDiameter, {Tool::Pen, 12, 0, 0, 0, 0}, {Tool::Pen, 8, 0, 0, 0, 0}, false},
+        {"[ from 8", DecPenDiameter, {Tool::Pen, 8, 0, 0, 0, 0}, {Tool::Pen, 4, 0, 0, 0, 0}, true},
+        {"[ at 4", DecPenDiameter, {Tool::Pen, 4, 0, 0, 0, 0}, {Tool::Pen, 4, 0, 0, 0, 0}, true},
     };
     for (const Case &c : cases) {
         clear_to_color(screen, Clear);
         SetTools(c.before);
         EXPECT_EQ(c.command(), 0) << c.name;
-        EXPECT_EQ(DrawMode, c.after.mode) << c.name;
+        EXPECT_EQ(DrawMode, c.after.tool) << c.name;
         EXPECT_EQ(PenDiameter, c.after.pen) << c.name;
         EXPECT_EQ(DitherMode, c.after.dither) << c.name;
         EXPECT_EQ(Dither2Col, c.after.dither2) << c.name;
@@ -531,13 +537,13 @@ TEST_F(DrawModeCommandsTest, EachCommandSetsItsToolAndRedraws) {
 }
 
 TEST_F(DrawModeCommandsTest, F6TwiceChoosesTheRectangleThenFillsIt) {
-    SetTools({0, 8, 0, 0, 0, 0});
+    SetTools({Tool::Pen, 8, 0, 0, 0, 0});
     F6er();
-    EXPECT_EQ(DrawMode, 2);
+    EXPECT_EQ(DrawMode, Tool::Rectangle);
     EXPECT_EQ(RectFill, 0);
     EXPECT_EQ(PixelAt(ToolBar, 99, 11), Bg);
     F6er();
-    EXPECT_EQ(DrawMode, 2);
+    EXPECT_EQ(DrawMode, Tool::Rectangle);
     EXPECT_EQ(RectFill, 1);
     EXPECT_EQ(PixelAt(ToolBar, 99, 11), Sel) << "the tool bar shows the filled rectangle";
 }

@@ -76,7 +76,7 @@ class SymmetryTest : public ::testing::Test, protected KeepsGlobals {
         SymmetryAxisY = 99;
         SetPictureMode(PictureMode::Hires);
         std::fill(std::begin(BmpData), std::end(BmpData), 0);
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         PenDiameter = 4;
         PenBrush = PasteTransparent = 0;
         DitherMode = Dither2Col = 0;
@@ -261,7 +261,7 @@ TEST_F(SymmetryTest, ToolsPaintTheirMirrorImagesAsOneUndoStep) {
 TEST_F(SymmetryTest, EachMirroredPixelGoesThroughTheClashMode) {
     SetSymmetryAxes(7, 99); // the axis between cell 0 and cell 1
     SymmetryMode = LeftRight;
-    ClashTestMode = 2;
+    ClashTestMode = ClashMode::Deny;
     for (int x = 0; x < 16; x++)
         for (int y = 0; y < 8; y++) BmpPixel(x, y) = 1;
     BmpPixel(15, 7) = 7; // cell 1 holds two colours, cell 0 one

@@ -58,7 +58,7 @@ TEST_F(Underlay, ConvertsAsTheImageItWasMadeFrom) {
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h << ", import method " << c.method);
         ImportMethod = c.method;
-        ClashTestMode = 4;
+        ClashTestMode = ClashMode::Set;
         BITMAP *image = Image(c.w, c.h);
         SetUnderlay(image);
         ASSERT_NE(UnderlayImage, nullptr);

@@ -54,7 +54,7 @@ class Undo : public ::testing::Test {
         GridMode = 1;
         CRTmode = 0;
         Brightness = 128;
-        ClashTestMode = 0;
+        ClashTestMode = ClashMode::Off;
         SetPictureMode(PictureMode::Hires);
         DrawCol2 = 12;
         InitBmp();
