@@ -347,7 +347,8 @@ void DrawGridLines(BITMAP *bitmap) {
             if (Rules().stripWidth) {
                 hline(bitmap, 0, y, w, static_cast<int>(ChrRangeCol * 0.75));
                 // the FLI strip has no cells of its own
-                if (GridInPosX < Rules().stripWidth) hline(bitmap, 0, y, m * (Rules().stripWidth - GridInPosX), 0);
+                if (GridInPosX < Rules().stripWidth)
+                    hline(bitmap, 0, y, m * (Rules().stripWidth - GridInPosX), 0);
             } else {
                 hline(bitmap, 0, y, w, ChrRangeCol);
             }

@@ -48,28 +48,29 @@ struct ColourSources {
 struct UnitColours {
     unsigned char counted;    ///< what the clash counts keep for it: its colours (the FLI strip 0); for a
                               ///< multicolour cell 3 when it breaks the rule, else 1
-    unsigned char ink, paper; ///< two colours a unit: the 1-bits' colour and the 0-bits' (a unit of one colour
-                              ///< has it twice, one of more its lowest two)
-    unsigned char inkRows[8]; ///< two colours a unit: the 1-bits of each of its pixel rows, bit 7 the leftmost
+    unsigned char ink, paper; ///< two colours a unit: the 1-bits' colour and the 0-bits' (a unit of one
+                              ///< colour has it twice, one of more its lowest two)
+    unsigned char
+        inkRows[8]; ///< two colours a unit: the 1-bits of each of its pixel rows, bit 7 the leftmost
 };
 
 /// One mode's rules.
 struct ModeRules {
     PictureMode mode;
-    const char *notice;         ///< what the editor says when it switches to the mode
-    const char *label;          ///< its toggle's caption on the panel; hires has none
-    const char *unitName;       ///< what its unit is called: "cell" or "slice"
-    const char *washLegend;     ///< what the budget wash's colours mean
-    const char *exportFormat;   ///< the --format name of the file "Export C64bmp" writes
-    int pixelWidth;             ///< picture columns of a pixel: 1, or 2 for a wide pixel
-    int unitColumns, unitRows;  ///< picture columns and rows of a unit
-    int stripWidth;             ///< columns of the FLI strip at the left edge, 0 for none
-    BackgroundKind background;  ///< the colour units share
-    int ownColours;             ///< the colours a unit may show besides the background
-    Place places[4];            ///< where a unit keeps its colours, in the order of the encoding
-    bool afliFlag, wideFlag;    ///< the two flags the configuration and the recovery file store it as
-    PictureMode untoldAs;       ///< the mode a file that does not tell its mode reads into in this mode
-    int gridTexts;              ///< the first of its grid modes' names in the status texts
+    const char *notice;        ///< what the editor says when it switches to the mode
+    const char *label;         ///< its toggle's caption on the panel; hires has none
+    const char *unitName;      ///< what its unit is called: "cell" or "slice"
+    const char *washLegend;    ///< what the budget wash's colours mean
+    const char *exportFormat;  ///< the --format name of the file "Export C64bmp" writes
+    int pixelWidth;            ///< picture columns of a pixel: 1, or 2 for a wide pixel
+    int unitColumns, unitRows; ///< picture columns and rows of a unit
+    int stripWidth;            ///< columns of the FLI strip at the left edge, 0 for none
+    BackgroundKind background; ///< the colour units share
+    int ownColours;            ///< the colours a unit may show besides the background
+    Place places[4];           ///< where a unit keeps its colours, in the order of the encoding
+    bool afliFlag, wideFlag;   ///< the two flags the configuration and the recovery file store it as
+    PictureMode untoldAs;      ///< the mode a file that does not tell its mode reads into in this mode
+    int gridTexts;             ///< the first of its grid modes' names in the status texts
 
     /// Paints picture pixel (x, y) (inside the picture) with a colour 0-15 as the clash mode allows.
     void (*paint)(int x, int y, unsigned char colour);
@@ -88,7 +89,7 @@ struct ModeRules {
     void (*bestConversion)(BITMAP *image, Dither dither, int background, const std::vector<bool> &units);
 };
 
-extern PictureMode Mode;                    ///< the picture's mode, changed only by SetPictureMode
+extern PictureMode Mode; ///< the picture's mode, changed only by SetPictureMode
 extern const std::array<ModeRules, NoOfModes> ModeTable; ///< the row of each mode, in the order of the enum
 
 /// The row of a mode.

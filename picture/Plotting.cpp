@@ -104,7 +104,8 @@ void SetWideColour(int x, int y, unsigned char old, unsigned char colour, const 
 // Paints pixel (x, y) of a two-colour unit with the given colours under the clash mode; SET replaces the
 // colour painted over throughout the unit.
 void PaintTwoColourPixel(int x, int y, unsigned char colour, const UnitColours &unit,
-                         void (*replace)(const int &, const int &, const unsigned char &, const unsigned char &)) {
+                         void (*replace)(const int &, const int &, const unsigned char &,
+                                         const unsigned char &)) {
     if (!Admits(unit, colour)) {
         switch (ClashTestMode) {
         case ClashMode::Deny:

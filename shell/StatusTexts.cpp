@@ -159,8 +159,9 @@ void DispSelCol() {
 }
 
 void SettingDispl() {
-    const char *const texts[5] = {ImportTxt[ImportMethod], CRTtext[CRTmode], GridTxt[Rules().gridTexts + GridMode],
-                                  ClashTxt[ClashNumber(ClashTestMode)], EnableBriGrid ? "ON " : "OFF"};
+    const char *const texts[5] = {ImportTxt[ImportMethod], CRTtext[CRTmode],
+                                  GridTxt[Rules().gridTexts + GridMode], ClashTxt[ClashNumber(ClashTestMode)],
+                                  EnableBriGrid ? "ON " : "OFF"};
     for (int t = 0; t < 5; t++) DrawAt(PanelPlace(AtStateText + t), TextCol, 0, texts[t]);
 }
 

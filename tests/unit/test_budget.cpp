@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 using Runs = std::initializer_list<std::pair<int, int>>; // colour and number of pixels, or a pixel's x and y
@@ -314,6 +316,31 @@ TEST_F(Budget, JumpCentresTheZoomedViewAndKeepsThePointerOnTheClash) {
     PointerTo(600, 900);
     NextClash();
     EXPECT_EQ(LastClashUnit, 210);
+
+    // from inside a unit the walk starts at that unit: the clash in the very next one is found
+    PointerOver(76, 44); // the middle of cell 209
+    NextClash();
+    EXPECT_EQ(LastClashUnit, 210);
+}
+
+// The inspector reads the unit under the pointer and changes nothing: not the picture, nor the clash counts
+// the marks and the wash go by.
+TEST_F(Budget, DrawingTheInspectorChangesNothing) {
+    for (const PictureMode mode : {PictureMode::Hires, PictureMode::AFLI, PictureMode::Multicolour}) {
+        SCOPED_TRACE(RulesOf(mode).notice);
+        SetPictureMode(mode);
+        InitBmp();
+        for (int x = 80; x < 88; x += PixelWidth()) // four colours in every row: a clash in every mode
+            for (int y = 40; y < 48; y++)
+                PaintWhole(x, y, static_cast<unsigned char>(5 + (x - 80) / PixelWidth() % 4));
+        std::fill(std::begin(ClashCnt), std::end(ClashCnt), 0x55);
+        const std::vector<unsigned char> pixels(std::begin(BmpData), std::end(BmpData));
+        const std::vector<unsigned char> counts(std::begin(ClashCnt), std::end(ClashCnt));
+        PointerOver(82, 41);
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), std::begin(BmpData)));
+        EXPECT_TRUE(std::equal(counts.begin(), counts.end(), std::begin(ClashCnt)));
+        EXPECT_TRUE(InspectUnit(82, 41).clash);
+    }
 }
 
 // The notice says what a jump found: "No clash" is not left standing once a clash is there (after an undo,

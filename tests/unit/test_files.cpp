@@ -81,7 +81,8 @@ std::unique_ptr<FilePicture> Blank() {
 // strip shows colour 15 and its strip colours.
 unsigned char KeptColour(int x, int y) {
     if ((Mode == PictureMode::AFLI) && x < FLIstripWidth) return ShownColour(x, BmpPixel(x, y));
-    const int x0 = x - x % 8, y0 = (Mode == PictureMode::AFLI) ? y : y - y % 8, rows = (Mode == PictureMode::AFLI) ? 1 : 8;
+    const int x0 = x - x % 8, y0 = (Mode == PictureMode::AFLI) ? y : y - y % 8,
+              rows = (Mode == PictureMode::AFLI) ? 1 : 8;
     unsigned present = 0;
     for (int i = x0; i < x0 + 8; i++)
         for (int j = y0; j < y0 + rows; j++) present |= 1u << BmpPixel(i, j);

@@ -73,7 +73,8 @@ class Fit : public ::testing::Test, protected KeepsGlobals {
     // A picture every unit of which differs from the rose's conversion: stripes of two colours.
     static void Stripes() {
         for (int x = 0; x < FieldSizeX; x++)
-            for (int y = 0; y < FieldSizeY; y++) BmpPixel(x, y) = (Mode == PictureMode::AFLI) && x < FLIstripWidth ? 15 : 1;
+            for (int y = 0; y < FieldSizeY; y++)
+                BmpPixel(x, y) = (Mode == PictureMode::AFLI) && x < FLIstripWidth ? 15 : 1;
         for (int x = 0; x < FieldSizeX; x += 2 * PixelWidth())
             for (int y = 0; y < FieldSizeY; y++)
                 if (!((Mode == PictureMode::AFLI) && x < FLIstripWidth)) PaintWhole(x, y, 11);
@@ -310,8 +311,9 @@ TEST_F(Fit, ConvertingTheUnderlayIntoTheWholeSelectionIsTheImportOfTheSameImage)
             ASSERT_TRUE(ConvertUnderlay());
             EXPECT_EQ(UndoSteps(), steps + 1);
             EXPECT_EQ(VisiblePicture(), imported);
-            EXPECT_TRUE(TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol,
-                                  (Mode == PictureMode::AFLI) ? "Converted 8000 slices" : "Converted 1000 cells"));
+            EXPECT_TRUE(
+                TextShown(TBPosX, PalButtPosY + PalButtSizeY + 6, TextCol, StatusBGCol,
+                          (Mode == PictureMode::AFLI) ? "Converted 8000 slices" : "Converted 1000 cells"));
         }
     SetUnderlay(nullptr);
 }

@@ -273,7 +273,9 @@ TEST_F(MulticolourFiles, TheBackgroundIsTheLowNybbleOfTheByteTheLayoutReads) {
         {".ocp, 6 at $4328 and $20 at $4329", OcpLayout, DecodeOcp, {{9002, 6}, {9003, 0x20}}},
         {".mpic, 6 at $4328 and 0 at $4329", OcpLayout, DecodeMpic, {{9002, 6}, {9003, 0}}},
         {".mpic, 6 at both", OcpLayout, DecodeMpic, {{9002, 6}, {9003, 6}}},
-        {"the format table's .mpic, 6 at $4328 and 3 at $4329", OcpLayout, FormatOfExtension("mpic")->decode,
+        {"the format table's .mpic, 6 at $4328 and 3 at $4329",
+         OcpLayout,
+         FormatOfExtension("mpic")->decode,
          {{9002, 6}, {9003, 3}}},
     };
     for (const Case &c : cases) {

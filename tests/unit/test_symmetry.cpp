@@ -13,6 +13,7 @@
 #include "picture/Undo.h"
 #include "shell/DrawModeCommands.h"
 #include "shell/UndoCommands.h"
+#include "tools/Brush.h"
 #include "tools/Pen.h"
 #include "tools/Selection.h"
 #include "tools/Shapes.h"
@@ -388,3 +389,14 @@ TEST_F(SymmetryTest, TheAxesStandOutFromTheGridAtEveryMagnification) {
     }
 }
 } // namespace
+
+// A stroke's mirrors end with it: a brush stamped after a four-way stroke lands only where it is put.
+TEST_F(SymmetryTest, AStampAfterAMirroredStrokeIsNotMirrored) {
+    SymmetryMode = FourWay;
+    Stroke({{20, 20}, {24, 22}});
+    std::fill(std::begin(BmpData), std::end(BmpData), 0);
+    ClipBoardSizeX = ClipBoardSizeY = 1;
+    BmpClipBoard[0] = 9;
+    StampBrush(30, 40, BrushOwnColours);
+    EXPECT_EQ(PaintedPixels(), (Colours{{{30, 40}, 9}}));
+}
