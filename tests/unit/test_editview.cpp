@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 // The built-in colours, written out here so that a changed table cannot hide a changed rendering.
@@ -601,4 +602,74 @@ TEST_F(EditView, BorderFramesSurroundTheViewAndThePreview) {
         EXPECT_TRUE(PixelIs(screen, GridPosX, GridPosY + 5, CellLine));
         EXPECT_TRUE(PixelIs(screen, GridPosX + GridSizeX, GridPosY + 5, Red));
     }
+}
+
+// FNV-1a over the bytes of a rectangle of a bitmap.
+static std::uint32_t Checksum(BITMAP *bitmap, int x0, int y0, int w, int h) {
+    std::uint32_t hash = 2166136261u;
+    for (int y = y0; y < y0 + h; y++)
+        for (int i = 3 * x0; i < 3 * (x0 + w); i++) hash = (hash ^ bitmap->line[y][i]) * 16777619u;
+    return hash;
+}
+
+// Whole redraws over a clashing picture, every setting the redraw has a way of its own for, against the
+// checksums of the drawings as they were recorded before the redraw was sped up. Both bitmaps start in a
+// colour of their own, so the parts a redraw leaves alone count too.
+TEST_F(EditView, WholeRedrawsDrawWhatTheyDrewBefore) {
+    Keep<std::atomic<int>> keepOpacity{UnderlayOpacity};
+    Keep<std::atomic<bool>> keepWash{BudgetWash};
+    struct Case {
+        PictureMode mode;
+        int m, crt, gridMode, opacity, brightness, inX, inY;
+        bool wash, marks;
+        std::uint32_t drawing; // the checksum of DrawGrid, and of the screen where the view lies
+    };
+    const PictureMode H = PictureMode::Hires, A = PictureMode::AFLI, M = PictureMode::Multicolour;
+    const Case cases[] = {
+        {H, 4, 0, 1, 0, 128, 0, 0, false, false, 1363987917u},
+        {H, 4, 0, 1, 0, 128, 0, 0, true, false, 2164452245u},
+        {H, 4, 2, 1, 0, 128, 0, 0, false, false, 3679306577u},
+        {H, 4, 2, 1, 2, 128, 0, 0, true, false, 1384660657u},
+        {H, 5, 0, 1, 0, 128, 0, 0, false, true, 3070635125u},
+        {H, 3, 0, 1, 0, 128, 0, 0, false, true, 2412027409u},
+        {H, 5, 0, 1, 0, 128, 100, 50, false, true, 483068549u},
+        {H, 32, 2, 1, 0, 128, 310, 190, false, false, 2192946557u},
+        {A, 8, 2, 2, 3, 128, 0, 0, false, true, 2761064555u},
+        {A, 32, 0, 1, 2, 128, 300, 180, true, true, 1556770u},
+        {A, 4, 0, 0, 0, 200, 0, 0, false, true, 406410851u},
+        {A, 6, 0, 1, 1, 128, 16, 3, true, true, 3940053661u},
+        {M, 16, 0, 1, 0, 128, 0, 0, false, false, 2400847661u},
+        {M, 6, 3, 1, 1, 60, 0, 0, true, false, 2641958638u},
+        {M, 4, 0, 1, 0, 128, 0, 0, false, true, 677545109u},
+        {M, 9, 2, 1, 0, 128, 40, 20, true, true, 900852545u},
+    };
+    BITMAP *image = create_bitmap_ex(24, FieldSizeX, FieldSizeY);
+    for (int y = 0; y < FieldSizeY; y++)
+        for (int x = 0; x < FieldSizeX; x++)
+            putpixel(image, x, y, (x * 7 & 0xFF) << 16 | (y * 3 & 0xFF) << 8 | (x ^ y));
+    SetUnderlay(image);
+    destroy_bitmap(image);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << ", magnification " << c.m << ", CRT " << c.crt
+                     << ", grid " << c.gridMode << ", from (" << c.inX << ", " << c.inY << ")");
+        SetPictureMode(c.mode);
+        for (int x = 0; x < FieldSizeX; x++)
+            for (int y = 0; y < FieldSizeY; y++)
+                BmpPixel(x, y) = static_cast<unsigned char>((x / 3 + y / 5 + x * y / 7) % 16);
+        DetectClashes();
+        CRTmode = c.crt;
+        GridMode = c.gridMode;
+        UnderlayOpacity = c.opacity;
+        Brightness = c.brightness;
+        BudgetWash = c.wash;
+        ClashTestMode = c.marks ? 1 : 0;
+        BlinkOn = c.marks;
+        clear_to_color(DrawGrid, 0x123456);
+        clear_to_color(screen, 0x654321);
+        Draw(c.m, c.inX, c.inY);
+        EXPECT_EQ(Checksum(DrawGrid, 0, 0, DrawGrid->w, DrawGrid->h), c.drawing);
+        EXPECT_EQ(Checksum(screen, GridPosX, GridPosY, GridSizeX, GridSizeY), c.drawing);
+    }
+    SetUnderlay(nullptr);
 }
