@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -67,8 +68,7 @@ void PaintLegalPicture(FilePicture &picture, PictureMode mode, Choices &choices)
 bool RoundTrips(const Format &format, const FilePicture &picture) {
     static FilePicture read; // 64 KB: not on the stack
     read = picture;
-    for (auto &column : read.pixels)
-        for (unsigned char &pixel : column) pixel = 0xEE;
+    std::memset(read.pixels, 0xEE, sizeof read.pixels);
     return format.decode(format.encode(picture), read) == FileOk && read == picture;
 }
 
@@ -85,14 +85,13 @@ bool NativeStreamIsCanonical(const std::uint8_t *data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     static FilePicture picture; // 64 KB: not on the stack
-    for (const Format &format : AllFormats()) {
-        if (!format.decode || !format.encode) continue;
-        for (const PictureMode mode : {PictureMode::Hires, PictureMode::AFLI, PictureMode::Multicolour}) {
-            if (!(format.modes & ModeBit(mode))) continue;
-            Choices choices{data, size};
-            PaintLegalPicture(picture, mode, choices);
-            if (!RoundTrips(format, picture)) std::abort();
-        }
+    for (const PictureMode mode : {PictureMode::Hires, PictureMode::AFLI, PictureMode::Multicolour}) {
+        Choices choices{data, size};
+        PaintLegalPicture(picture, mode, choices);
+        for (const Format &format : AllFormats())
+            if (format.decode && format.encode && format.modes & ModeBit(mode) &&
+                !RoundTrips(format, picture))
+                std::abort();
     }
     if (!NativeStreamIsCanonical(data, size)) std::abort();
     return 0;
