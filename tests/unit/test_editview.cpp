@@ -663,7 +663,7 @@ TEST_F(EditView, WholeRedrawsDrawWhatTheyDrewBefore) {
         UnderlayOpacity = c.opacity;
         Brightness = c.brightness;
         BudgetWash = c.wash;
-        ClashTestMode = c.marks ? 1 : 0;
+        ClashTestMode = c.marks ? ClashMode::Test : ClashMode::Off;
         BlinkOn = c.marks;
         clear_to_color(DrawGrid, 0x123456);
         clear_to_color(screen, 0x654321);
