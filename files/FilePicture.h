@@ -8,7 +8,7 @@
 
 struct FilePicture {
     unsigned char pixels[FieldSizeX][FieldSizeY]; ///< colour index 0..15 of pixel (x, y)
-    PictureMode mode;                             ///< the mode the file holds; a reader of a format that
+    PictureMode mode = PictureMode::Hires;        ///< the mode the file holds; a reader of a format that
                                                   ///< does not tell hires from AFLI leaves it as it was
     unsigned char border;                         ///< border colour 0..15
     unsigned char fliCol[3];                      ///< FLI strip colours 0..15 of columns 0-7, 8-15, 16-23
