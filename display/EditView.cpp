@@ -172,7 +172,7 @@ void WorkOutShades(Shades &shades, const Style &style) {
 // The wash of picture pixel (x, y): none while the wash is off and on the margin beyond the picture.
 int WashOf(int x, int y, const Style &style) {
     if (!style.rooms || x >= FieldSizeX || y >= FieldSizeY) return 0;
-    const int room = style.rooms[(x / ChrSizeX + (y / ChrSizeY) * NoOfChrX) * 8 + UnitEntry(y)];
+    const int room = style.rooms[CellOf(x, y) * 8 + UnitEntry(y)];
     return room == BrokenRule ? Washes - 1 : room;
 }
 

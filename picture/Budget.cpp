@@ -44,7 +44,7 @@ void InspectTwoColourUnit(UnitReport &report, int x, int y, const UnitColours &u
 }
 
 void InspectMulticolourCell(UnitReport &report, int x, int y, const UnitColours &) {
-    const int c = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+    const int c = CellOf(x, y);
     const CellBytes bytes = EncodeMCCell(EditorPixels(), EditorSources(), c);
     const unsigned char held[4] = {BackgroundCol, static_cast<unsigned char>(bytes.colours[0] >> 4),
                                    static_cast<unsigned char>(bytes.colours[0] & 15), bytes.colourRAM};
@@ -98,7 +98,7 @@ UnitSet ClashingUnits(const UnitSet &units) {
         if (!units[u]) continue;
         int x, y;
         UnitCentre(u, x, y);
-        cells[x / ChrSizeX + y / ChrSizeY * NoOfChrX] = true;
+        cells[CellOf(x, y)] = true;
     }
     for (int c = 0; c < NoOfChrX * NoOfChrY; c++)
         if (cells[c]) ConvertCell(c);

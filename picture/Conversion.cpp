@@ -122,11 +122,6 @@ bool MulticolourClash(int c) {
         for (int y = y0; y < y0 + ChrSizeY; y++) clash = clash || BmpPixel(x, y) != BmpPixel(x + 1, y);
     return clash;
 }
-
-// The cell of picture pixel (x, y).
-int CellOf(int x, int y) {
-    return x / ChrSizeX + y / ChrSizeY * NoOfChrX;
-}
 } // namespace
 
 ColourSources EditorSources() {

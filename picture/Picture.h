@@ -115,6 +115,10 @@ inline unsigned char PixelColour(int x, int y) {
 
 /// Clears the picture to drawing colour 2 (the FLI strip to 15) and the clash counts to 0.
 void InitBmp();
+/// The cell holding picture pixel (x, y).
+inline int CellOf(int x, int y) {
+    return x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+}
 /// x of the left column of cell c.
 int SelChrPosX(int c);
 /// y of the top row of cell c.

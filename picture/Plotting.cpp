@@ -59,7 +59,7 @@ void Recount(CellCount &cell, int from, int to, int n) {
 // CarefulPixel of a hires pixel in a batch: the cell's counts tell what converting it would, and follow every
 // pixel it changes.
 void CountedPixel(int x, int y, unsigned char old, unsigned char colour) {
-    CellCount &cell = BatchCount(x / ChrSizeX + y / ChrSizeY * NoOfChrX);
+    CellCount &cell = BatchCount(CellOf(x, y));
     const int n = __builtin_popcount(cell.present);
     const bool allowed = n <= 1 || (n == 2 && (cell.present >> colour & 1));
     if (!allowed && ClashTestMode == ClashMode::Deny) return;

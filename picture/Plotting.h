@@ -27,9 +27,9 @@ void SetBlkCol(int cellX, int cellY, int from, int to);
 void SetSlcCol(int cellX, int y, int from, int to);
 
 /// While one lives, CarefulPixel follows each hires cell's colour counts from the cell's first pixel on
-/// instead of converting the cell for every pixel: the same pixels, counts and colour bytes, faster for a
-/// large stamp. Every pixel painted meanwhile must go through CarefulPixel. AFLI and REUSE, which need the
-/// whole conversion, convert as before; multicolour has its own rule.
+/// instead of converting the cell for every pixel: the same pixels, faster for a large stamp. Every pixel
+/// painted meanwhile must go through CarefulPixel. AFLI and REUSE, which need the whole conversion, convert
+/// as before; multicolour has its own rule.
 class CellCountBatch {
   public:
     CellCountBatch();

@@ -60,7 +60,7 @@ void ClearUnits(const UnitSet &units) {
         for (int y = 0; y < FieldSizeY; y++) {
             if (!units[UnitOf(x, y)]) continue;
             BmpPixel(x, y) = NewPictureColour(x);
-            const int cell = x / ChrSizeX + y / ChrSizeY * NoOfChrX;
+            const int cell = CellOf(x, y);
             std::fill_n(&ClashCnt[cell * 8], ChrSizeY, 0);
         }
 }
